@@ -1,0 +1,25 @@
+#include "testutil.h"
+
+#include "app/globalvar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+CProgramDir::CProgramDir(const QString &exeName) : m_exe(exeName) {}
+
+QString CProgramDir::write(const QString &name, const QByteArray &content) const
+{
+    const QString full = path() + name;
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile f(full);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+    return full;
+}
+
+void CProgramDir::loadProfile(const QByteArray &ini) const
+{
+    write(m_exe + QStringLiteral(".ini"), ini);
+    g_Var.LoadProfile(exePath());
+}

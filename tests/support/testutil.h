@@ -1,0 +1,24 @@
+// Helpers shared by the widget and end-to-end tests.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away program folder: a fake executable path inside a temporary
+// directory, with helpers to place a profile and other files beside it.
+class CProgramDir {
+public:
+    explicit CProgramDir(const QString &exeName = QStringLiteral("setup-wizard"));
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    QString exePath() const { return path() + m_exe; }
+    QString iniPath() const { return exePath() + QStringLiteral(".ini"); }
+    // Writes `content` to a file in the folder (parent folders created).
+    QString write(const QString &name, const QByteArray &content) const;
+    // Writes the profile and loads it into g_Var.
+    void loadProfile(const QByteArray &ini) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_exe;
+};

@@ -1,0 +1,58 @@
+#include "app/debug.h"
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+struct Recorder : CDebug {
+    Recorder() : CDebug(std::string()) {}
+    std::vector<std::string> lines;
+    void Log(const char *text) override { lines.emplace_back(text); }
+};
+} // namespace
+
+TEST(SingleInstance, SameNameTwiceFailsAndSaysWhy)
+{
+    Recorder rec;
+    CDebug *previous = SetDebugTarget(&rec);
+    CNamedMutex first, second, other;
+    EXPECT_TRUE(AcquireSingleInstance(first, "UnitTest-A_Mutex"));
+    EXPECT_FALSE(AcquireSingleInstance(second, "UnitTest-A_Mutex"));
+    EXPECT_FALSE(second.Held());
+    EXPECT_TRUE(AcquireSingleInstance(other, "UnitTest-B_Mutex"));
+    SetDebugTarget(previous);
+    ASSERT_EQ(rec.lines.size(), 1u);
+    EXPECT_EQ(rec.lines[0], "FAIL another instance is running");
+    // released on close: the next start succeeds
+    first.Close();
+    EXPECT_TRUE(AcquireSingleInstance(second, "UnitTest-A_Mutex"));
+}
+
+TEST(SingleInstance, KilledHolderDoesNotBlockTheNextStart)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CNamedMutex m;
+        const char ok = m.Create("UnitTest-Killed_Mutex") == CNamedMutex::Created ? 1 : 0;
+        (void)!write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    CNamedMutex mine;
+    EXPECT_EQ(mine.Create("UnitTest-Killed_Mutex"), CNamedMutex::AlreadyExists);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(mine.Create("UnitTest-Killed_Mutex"), CNamedMutex::Created);
+    close(ready[0]);
+    close(ready[1]);
+}
