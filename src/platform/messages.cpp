@@ -26,6 +26,20 @@ bool DispatchMessageEvent(QEvent *e, IMessageHandler *handler)
     return true;
 }
 
+namespace {
+QObject *g_mainForm = nullptr;
+}
+
+QObject *MainForm()
+{
+    return g_mainForm;
+}
+
+void SetMainForm(QObject *form)
+{
+    g_mainForm = form;
+}
+
 void PostMessage(QObject *target, unsigned msg, WPARAM wParam, LPARAM lParam)
 {
     if (target == nullptr)

@@ -54,4 +54,7 @@ public:
 bool DispatchMessageEvent(QEvent *e, IMessageHandler *handler);
 
 void PostMessage(QObject *target, unsigned msg, WPARAM wParam, LPARAM lParam);
+// The application's main window: pages post their navigation requests to it.
+QObject *MainForm();
+void SetMainForm(QObject *form);
 LRESULT SendMessage(QObject *target, unsigned msg, WPARAM wParam, LPARAM lParam);
