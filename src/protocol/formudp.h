@@ -8,11 +8,13 @@
 #include "protocol/records.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class CPacketBuilder;
 class CUDPSocket;
 class TTimer;
 
@@ -89,12 +91,50 @@ public:
 
     void WndProc(TMessage &msg) override;
 
+    // Observer of every packet as it leaves, once per adapter socket (the
+    // socket is null when there is none): the header carries that adapter's
+    // address and the payload is enciphered. For tests and tools; the
+    // engine does not depend on it.
+    std::function<void(const uint8_t *packet, size_t length, const CUDPSocket *socket)> PacketSent;
+    // Adds an adapter socket that the caller has prepared (tests; an
+    // unopened socket still counts for the own-address check).
+    void AttachSocket(std::unique_ptr<CUDPSocket> socket);
+    bool WaitRunning() const;
+
 protected:
     bool event(QEvent *e) override;
 
 private:
-    // Implementation details are the engine's own; see formudp.cpp.
-    QObject *m_target = nullptr;
+    // Transport.
+    bool OpenAdapterSockets();
+    void CloseAdapterSockets();
+    void ClearDeviceList();
+    void UDPSocketRead(CUDPSocket *socket);
+    void SendPacket(uint8_t *packet, size_t length);
+    bool SendRequest(CPacketBuilder &packet, int state, int timeout);
+    void TimerWaitTimer();
+    void StopWait();
+    void Post(unsigned msg, WPARAM wParam, LPARAM lParam);
+    QByteArray CipherKey() const;
+
+    // Receiving.
+    bool CheckDatagram(const uint8_t *data, int length) const;
+    bool IsAdapterAddress(const uint8_t *mac) const;
+    bool Awaiting(int state) const;
+    void Dispatch(const uint8_t *header, const uint8_t *payload, size_t length,
+                  const QString &fromAddr, CUDPSocket *socket);
+    void RecvDiscover(const uint8_t *header, const uint8_t *payload, size_t length,
+                      const QString &fromAddr, const CUDPSocket *socket);
+    void RecvLogin(const uint8_t *header, const uint8_t *payload, size_t length);
+    void RecvLogout(const uint8_t *payload, size_t length);
+    void RecvGetConfig(const uint8_t *payload, size_t length);
+    void StoreConfig(uint8_t type, const uint8_t *value, uint8_t length);
+    void RecvSetConfig(const uint8_t *payload, size_t length);
+    void RecvEvent(const uint8_t *payload, size_t length);
+    void RecvSiteSurvey(const uint8_t *payload, size_t length);
+    void RecvStationGetConfig(const uint8_t *payload, size_t length);
+
+    QPointer<QObject> m_target;
     int m_requestState = WAIT_NONE;
     std::unique_ptr<TTimer> m_waitTimer;
     uint8_t m_ownMac[6] = {};
@@ -105,6 +145,7 @@ private:
     std::vector<SurveyEntry> m_surveyList;
     bool m_loggedIn = false;
     QString m_localIP;
+    std::unique_ptr<uint8_t[]> m_recvBuffer;
 };
 
 // The program's engine (the first one created), reachable by every page.

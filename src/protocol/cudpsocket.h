@@ -1,0 +1,56 @@
+// One UDP socket per network adapter. It listens on the local port of the
+// protocol on that adapter only and sends its broadcasts out of that adapter
+// only, with the adapter's address as source; readiness comes from a
+// QSocketNotifier on the event loop and is reported to the engine with a
+// synchronous UM_UDP_READ.
+#pragma once
+
+#include "platform/messages.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QSocketNotifier;
+
+class CUDPSocket : public QObject {
+    Q_OBJECT
+public:
+    CUDPSocket();
+    ~CUDPSocket() override;
+
+    // Stores where arrivals are reported and opens the socket.
+    bool Start(QObject *notifyWnd, unsigned notifyMsg);
+    bool Open();
+    void Close();
+    bool IsOpen() const { return Sock >= 0; }
+
+    // Sends to `address` (dotted) and `port`, with LocalIP as source address.
+    bool SendTo(const uint8_t *data, size_t length, uint16_t port, const QString &address);
+    // One datagram: its length, 0 when the socket is closed, -1 on failure
+    // (including an empty queue: see WouldBlock). Sender's address and port
+    // are filled on success.
+    int Recv(uint8_t *buffer, size_t size, uint16_t &port, QString &address);
+    // The last Recv found the queue empty; not a failure.
+    bool WouldBlock() const { return m_wouldBlock; }
+
+    // Readiness of the socket (the notifier's handler); public for tests.
+    void OnUMSocket(int socket, int event);
+
+    int Sock = -1;
+    QObject *NotifyWnd = nullptr;
+    unsigned NotifyMsg = 0;
+    uint8_t MacAddr[6] = {};
+    QString LocalIP; // the adapter's address, dotted; also the source of every send
+    QString NetMask;
+    uint16_t LocalPort = 0;
+    // Linux: the interface the socket is bound to (empty: none).
+    QString IfName;
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    uint32_t m_sourceAddr = 0; // network order, from LocalIP
+    bool m_wouldBlock = false;
+    bool m_recvCalled = false;
+};
