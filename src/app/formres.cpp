@@ -1,0 +1,228 @@
+#include "formres.h"
+
+#include "app/debug.h"
+#include "app/globalvar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+TFormRes *FormRes = nullptr;
+
+namespace {
+
+struct PictureSpec {
+    const char *name;
+    const char *file; // built-in resource, under :/skin/
+    int width;
+    int height;
+};
+
+// Component order; replacements are looked up in this order.
+const PictureSpec kPictures[] = {
+    {"ImgBGMain", "ImgBGMain.jpg", 600, 450},
+    {"ImgFrameBG", "ImgFrameBG.jpg", 600, 323},
+    {"ImgBtnN", "ImgBtnN.bmp", 85, 21},
+    {"ImgBtnH", "ImgBtnH.bmp", 85, 21},
+    {"ImgBtnD", "ImgBtnD.bmp", 85, 21},
+    {"ImgBGProgress", "ImgBGProgress.jpg", 190, 50},
+    {"ImgTutorial", "ImgTutorial.jpg", 516, 270},
+    {"ImgBGAutorun", "ImgBGAutorun.jpg", 600, 450},
+    {"ImgBtnSetupWizardN", "ImgBtnSetupWizardN.bmp", 197, 32},
+    {"ImgBtnSetupWizardD", "ImgBtnSetupWizardD.bmp", 197, 32},
+    {"ImgBtnUGN", "ImgBtnUGN.bmp", 197, 31},
+    {"ImgBtnUGD", "ImgBtnUGD.bmp", 197, 31},
+    {"ImgBtnProductRegN", "ImgBtnProductRegN.bmp", 197, 30},
+    {"ImgBtnProductRegD", "ImgBtnProductRegD.bmp", 197, 30},
+    {"ImgBtnExitN", "ImgBtnExitN.bmp", 197, 31},
+    {"ImgBtnExitD", "ImgBtnExitD.bmp", 197, 31},
+    {"ImgTutorial2", "ImgTutorial2.jpg", 552, 240},
+    {"ImgBtnUG_UGN", "ImgBtnUG_UGN.jpg", 198, 21},
+    {"ImgBtnUG_UGD", "ImgBtnUG_UGD.jpg", 198, 21},
+    {"ImgBtnUG_QIGN", "ImgBtnUG_QIGN.jpg", 198, 21},
+    {"ImgBtnUG_QIGD", "ImgBtnUG_QIGD.jpg", 198, 21},
+};
+
+const PictureSpec *findSpec(const QString &name)
+{
+    for (const PictureSpec &spec : kPictures)
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    return nullptr;
+}
+
+QImage readFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return QImage();
+    }
+    return ReadPicture(file.readAll(), error);
+}
+
+// Profiles written for the original platform use backslashes.
+QString localPath(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+} // namespace
+
+// The skin lives in a static library: its resources need an explicit start.
+static void initSkinResources()
+{
+    Q_INIT_RESOURCE(skin);
+}
+
+// ---- TImageList ----
+
+TImageList::TImageList(int width, int height) : m_width(width), m_height(height) {}
+
+int TImageList::Add(const QImage &image)
+{
+    QImage fitted = image;
+    if (fitted.size() != QSize(m_width, m_height))
+        fitted = fitted.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_images.append(fitted);
+    return int(m_images.size()) - 1;
+}
+
+void TImageList::AddStrip(const QImage &strip)
+{
+    for (int x = 0; x + m_width <= strip.width(); x += m_width)
+        m_images.append(strip.copy(x, 0, m_width, m_height));
+}
+
+QImage TImageList::Image(int index) const
+{
+    return index >= 0 && index < m_images.size() ? m_images.at(index) : QImage();
+}
+
+QPixmap TImageList::Pixmap(int index) const
+{
+    return QPixmap::fromImage(Image(index));
+}
+
+void TImageList::Draw(QPainter &painter, int x, int y, int index) const
+{
+    if (index >= 0 && index < m_images.size())
+        painter.drawImage(x, y, m_images.at(index));
+}
+
+// ---- picture files ----
+
+QImage ReadPicture(const QByteArray &data, QString *error)
+{
+    QString reason;
+    QImage image;
+    if (data.startsWith("BM")) {
+        if (!image.loadFromData(data, "BMP"))
+            reason = QStringLiteral("damaged bitmap");
+    } else if (data.startsWith("\xFF\xD8\xFF")) {
+        image = DecodeJpeg(data, &reason);
+    } else if (data.startsWith("\x89PNG\r\n\x1A\n")) {
+        if (!image.loadFromData(data, "PNG"))
+            reason = QStringLiteral("damaged PNG picture");
+    } else {
+        reason = QStringLiteral("not a bitmap, JPEG or PNG picture");
+    }
+    if (image.isNull() && reason.isEmpty())
+        reason = QStringLiteral("unreadable picture");
+    if (error != nullptr)
+        *error = reason;
+    return image;
+}
+
+// ---- TFormRes ----
+
+TFormRes::TFormRes(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("FormRes"));
+    if (FormRes == nullptr)
+        FormRes = this;
+    loadBuiltIns();
+    loadReplacements();
+}
+
+TFormRes::~TFormRes()
+{
+    if (FormRes == this)
+        FormRes = nullptr;
+}
+
+const QStringList &TFormRes::PictureNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const PictureSpec &spec : kPictures)
+            list << QLatin1String(spec.name);
+        return list;
+    }();
+    return names;
+}
+
+QSize TFormRes::BuiltInSize(const QString &name)
+{
+    const PictureSpec *spec = findSpec(name);
+    return spec ? QSize(spec->width, spec->height) : QSize();
+}
+
+QImage TFormRes::Picture(const QString &name) const
+{
+    return m_pictures.value(name);
+}
+
+void TFormRes::loadBuiltIns()
+{
+    initSkinResources();
+    for (const PictureSpec &spec : kPictures) {
+        const QString path = QStringLiteral(":/skin/") + QLatin1String(spec.file);
+        QString error;
+        QImage image = readFile(path, &error);
+        if (image.isNull()) {
+            // Only a broken build gets here; a plain face keeps the windows usable.
+            LogPrintf("TFormRes::TFormRes() FAIL built-in %s\r\n    %s", spec.file,
+                      qPrintable(error));
+            image = QImage(spec.width, spec.height, QImage::Format_RGB32);
+            image.fill(QColor(0xE8, 0xEC, 0xF0));
+        }
+        m_pictures.insert(QLatin1String(spec.name), image);
+    }
+    QString error;
+    m_imgsType = TImageList(16, 16);
+    m_imgsType.AddStrip(readFile(QStringLiteral(":/skin/ImgsType.png"), &error));
+    m_incBmp = readFile(QStringLiteral(":/skin/IncBMP.png"), &error);
+    m_decBmp = readFile(QStringLiteral(":/skin/DecBMP.png"), &error);
+}
+
+void TFormRes::loadReplacements()
+{
+    QString folder =
+        g_Var.AppPath + localPath(g_Var.ReadString(QStringLiteral("Product"),
+                                                   QStringLiteral("Res_Path"), QString()));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (!QFileInfo(folder).isDir())
+        return;
+    for (const PictureSpec &spec : kPictures) {
+        const QString name = localPath(g_Var.ReadString(QStringLiteral("FormRes_TImage"),
+                                                        QLatin1String(spec.name), QString()));
+        if (name.isEmpty())
+            continue;
+        const QString path = folder + name;
+        if (!QFileInfo(path).isFile())
+            continue;
+        QString error;
+        const QImage image = readFile(path, &error);
+        if (image.isNull()) {
+            LogPrintf("TFormRes::TFormRes() FAIL %s: %s\r\n    %s keeps its built-in picture",
+                      qPrintable(path), qPrintable(error), spec.name);
+            continue;
+        }
+        m_pictures.insert(QLatin1String(spec.name), image.convertToFormat(QImage::Format_RGB32));
+        LogPrintf("TFormRes::TFormRes() %s := %s", spec.name, qPrintable(path));
+    }
+}

@@ -1,0 +1,6 @@
+#include "centeredit.h"
+
+TCenterEdit::TCenterEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+}
