@@ -1,0 +1,188 @@
+#include "validate.h"
+
+#include "app/globalvar.h"
+#include "app/utility.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr const char *kIPText = "The IP Address entered is invalid.";
+constexpr const char *kMaskText = "The Subnet Mask entered is invalid.";
+constexpr const char *kGatewayText = "The Default Gateway entered is invalid.";
+
+CheckResult Fail(int rule, const char *key, const char *text)
+{
+    CheckResult r;
+    r.Rule = rule;
+    r.Key = key;
+    r.Text = text;
+    return r;
+}
+
+bool IsContiguousMask(uint32_t mask)
+{
+    const uint32_t lowest = ~mask + 1; // two's complement negation
+    return mask != 0 && mask != 0xFFFFFFFFu && (lowest & (lowest - 1)) == 0;
+}
+
+bool AllDigits(const QString &s)
+{
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+AddressBoxes SplitAddress(const QString &dotted)
+{
+    AddressBoxes a;
+    const QStringList parts = dotted.split(QLatin1Char('.'));
+    for (int i = 0; i < 4 && i < parts.size(); ++i)
+        a.Box[i] = parts[i];
+    return a;
+}
+
+int OctetValue(const QString &box)
+{
+    int value = 0;
+    for (QChar c : box) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = std::min(value * 10 + (c.unicode() - '0'), 1000);
+    }
+    return std::min(value, 255);
+}
+
+QString AddressText(const AddressBoxes &a)
+{
+    bool allEmpty = true;
+    for (const QString &b : a.Box)
+        allEmpty = allEmpty && b.isEmpty();
+    if (allEmpty)
+        return {};
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(OctetValue(a.Box[0]))
+        .arg(OctetValue(a.Box[1]))
+        .arg(OctetValue(a.Box[2]))
+        .arg(OctetValue(a.Box[3]));
+}
+
+uint32_t AddressValue(const AddressBoxes &a)
+{
+    uint32_t v = 0;
+    for (const QString &b : a.Box)
+        v = (v << 8) | uint32_t(OctetValue(b));
+    return v;
+}
+
+bool AnyBoxEmpty(const AddressBoxes &a)
+{
+    for (const QString &b : a.Box)
+        if (b.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool FixBroadcastAddress(AddressBoxes &ip)
+{
+    const QString text = AddressText(ip);
+    if (text.isEmpty() || OctetValue(ip.Box[3]) != 255)
+        return false;
+    ip = SplitAddress(text.left(text.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".254"));
+    return true;
+}
+
+CheckResult ValidateIPSettings(const AddressBoxes &ip, const AddressBoxes &mask,
+                               const AddressBoxes &gateway, const QString &localIP)
+{
+    if (AnyBoxEmpty(ip))
+        return Fail(1, "ErIPAddr", kIPText);
+    const uint32_t addr = AddressValue(ip);
+    if (addr == 0 || addr >= 0xE0000000u || (addr >> 24) == 127)
+        return Fail(2, "ErIPAddr", kIPText);
+    if (AnyBoxEmpty(mask))
+        return Fail(3, "ErSubnetMask", kMaskText);
+    const uint32_t m = AddressValue(mask);
+    if (!IsContiguousMask(m))
+        return Fail(4, "ErSubnetMask", kMaskText);
+    const uint32_t host = addr & ~m;
+    if (host == 0 || host == ~m)
+        return Fail(5, "ErIPAddr", kIPText);
+    if (AddressText(ip) == localIP)
+        return Fail(6, "ErIPSameAsLocahost", "The IP Address is the same as local host IP.");
+    if (AddressText(gateway).isEmpty())
+        return {}; // rule 7: the gateway is optional
+    if (AnyBoxEmpty(gateway))
+        return Fail(8, "ErDefaultGateway", kGatewayText);
+    const uint32_t gw = AddressValue(gateway);
+    if ((gw & m) != (addr & m))
+        return Fail(9, "ErDefaultGateway", kGatewayText);
+    if ((gw & ~m) == 0 || (gw | m) == 0xFFFFFFFFu)
+        return Fail(10, "ErDefaultGateway", kGatewayText);
+    return {};
+}
+
+CheckResult ValidateWEPKey(const QString &key, int keyLength, bool *hex)
+{
+    const bool wide = keyLength != 0;
+    const int limit = wide ? 26 : 10;
+    const int n = int(key.size());
+    if (hex != nullptr)
+        *hex = false;
+    if (n == limit / 2)
+        return {};
+    if (n == limit && IsHexString(key)) {
+        if (hex != nullptr)
+            *hex = true;
+        return {};
+    }
+    CheckResult r;
+    r.Rule = 1;
+    r.FallbackKey = "ER_WEPKey";
+    r.Text = "You have entered an incorrect WEP key. Please try again.";
+    if (wide)
+        r.Key = n == limit ? "ER_WEP128Hex" : "ER_WEP128";
+    else
+        r.Key = n == limit ? "ER_WEP64Hex" : "ER_WEP64";
+    return r;
+}
+
+CheckResult ValidatePassphrase(const QString &text)
+{
+    const int n = int(text.size());
+    if (n == 64)
+        return IsHexString(text) ? CheckResult{}
+                                 : Fail(1, "ER_PSKKeyHex", "Passphrase should be 64 hex digits.");
+    if (n >= 8 && n <= 63)
+        return {};
+    return Fail(1, "ER_PSKKey", "Passphrase should be between 8 to 63 charachers in ASCII format.");
+}
+
+CheckResult ValidateSSID(const QString &ssid)
+{
+    return ssid.isEmpty() ? Fail(1, "ER_Empty_SSID", "No SSID") : CheckResult{};
+}
+
+CheckResult ValidateWPSPIN(const QString &pin)
+{
+    return pin.size() == 8 && AllDigits(pin) ? CheckResult{}
+                                             : Fail(1, "ER_PIN_Code", "Invaild PIN Code");
+}
+
+CheckResult ValidateStationSSID(const QString &ssid)
+{
+    return ssid.isEmpty() ? Fail(1, "ER_SSID", "Invaild SSID") : CheckResult{};
+}
+
+QString CheckMessage(const CheckResult &r)
+{
+    if (r.ok())
+        return {};
+    QString text = QString::fromUtf8(r.Text);
+    if (*r.FallbackKey != '\0')
+        text = g_Var.MessageText(QString::fromLatin1(r.FallbackKey), text);
+    return g_Var.MessageText(QString::fromLatin1(r.Key), text);
+}
