@@ -1,0 +1,98 @@
+#include "netutil.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+std::optional<uint32_t> ParseIPv4(const QString &text)
+{
+    in_addr a{};
+    if (inet_pton(AF_INET, text.trimmed().toLatin1().constData(), &a) != 1)
+        return std::nullopt;
+    return ntohl(a.s_addr);
+}
+
+QString FormatIPv4(uint32_t hostOrder)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(hostOrder >> 24)
+        .arg((hostOrder >> 16) & 0xFF)
+        .arg((hostOrder >> 8) & 0xFF)
+        .arg(hostOrder & 0xFF);
+}
+
+bool ParseMac(const QString &text, uint8_t mac[6])
+{
+    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[:-]")));
+    if (parts.size() != 6)
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        const uint v = parts[i].toUInt(&ok, 16);
+        if (!ok || parts[i].size() != 2 || v > 0xFF)
+            return false;
+        mac[i] = uint8_t(v);
+    }
+    return true;
+}
+
+QString FormatMacText(const uint8_t mac[6])
+{
+    return QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3],
+                             mac[4], mac[5]);
+}
+
+int PrefixLength(uint32_t mask)
+{
+    const int ones = __builtin_popcount(mask);
+    const uint32_t expected = ones == 0 ? 0 : ~uint32_t(0) << (32 - ones);
+    return mask == expected ? ones : -1;
+}
+
+bool IsLocalAddress(uint32_t hostOrder)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(hostOrder);
+    const bool local = bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+    close(fd);
+    return local;
+}
+
+static QString RunIp(const QStringList &args)
+{
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), args);
+    if (!ip.waitForFinished(5000)) {
+        ip.kill();
+        ip.waitForFinished(1000);
+        return QStringLiteral("ip %1: %2").arg(args.join(QLatin1Char(' ')), ip.errorString());
+    }
+    if (ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0)
+        return QStringLiteral("ip %1: %2")
+            .arg(args.join(QLatin1Char(' ')),
+                 QString::fromLocal8Bit(ip.readAllStandardError()).trimmed());
+    return {};
+}
+
+QString AddInterfaceAddress(const QString &iface, uint32_t address, int prefix)
+{
+    return RunIp({QStringLiteral("addr"), QStringLiteral("add"),
+                  QStringLiteral("%1/%2").arg(FormatIPv4(address)).arg(prefix),
+                  QStringLiteral("dev"), iface});
+}
+
+QString RemoveInterfaceAddress(const QString &iface, uint32_t address, int prefix)
+{
+    return RunIp({QStringLiteral("addr"), QStringLiteral("del"),
+                  QStringLiteral("%1/%2").arg(FormatIPv4(address)).arg(prefix),
+                  QStringLiteral("dev"), iface});
+}

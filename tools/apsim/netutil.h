@@ -1,0 +1,24 @@
+// Address helpers of the simulated device: parsing and formatting of IPv4 and
+// hardware addresses, and the interface address management it may do.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// Dotted IPv4 text to a host-order address; nullopt when malformed.
+std::optional<uint32_t> ParseIPv4(const QString &text);
+QString FormatIPv4(uint32_t hostOrder);
+// "XX:XX:XX:XX:XX:XX" (also with '-'); false when malformed.
+bool ParseMac(const QString &text, uint8_t mac[6]);
+QString FormatMacText(const uint8_t mac[6]);
+// Number of leading one bits of a mask, or -1 when the ones are not contiguous.
+int PrefixLength(uint32_t mask);
+
+// True when `hostOrder` is an address of this namespace, so replies may
+// carry it as their source (probed by binding a socket to it).
+bool IsLocalAddress(uint32_t hostOrder);
+// Adds address/prefix to the interface with iproute2; empty on success, else
+// the error text.
+QString AddInterfaceAddress(const QString &iface, uint32_t address, int prefix);
+QString RemoveInterfaceAddress(const QString &iface, uint32_t address, int prefix);
