@@ -1,0 +1,192 @@
+// The skin holder: built-in pictures, replacements named by the profile, and
+// pictures that cannot be read.
+#include "app/debug.h"
+#include "app/formres.h"
+#include "app/globalvar.h"
+#include "support/testutil.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+class CRecordingDebug : public CDebug {
+public:
+    CRecordingDebug() : CDebug(std::string("/nonexistent/recorder")) {}
+    void Log(const char *text) override { lines << QString::fromUtf8(text); }
+    QStringList lines;
+};
+
+QByteArray bmpBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray resourceBytes(const QString &name)
+{
+    QFile f(QStringLiteral(":/skin/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QImage solid(int w, int h, QColor c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
+} // namespace
+
+class TestFormRes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<CProgramDir>();
+        m_log = std::make_unique<CRecordingDebug>();
+        SetDebugTarget(m_log.get());
+    }
+    void cleanup()
+    {
+        SetDebugTarget(nullptr);
+        QVERIFY(FormRes == nullptr);
+    }
+
+    void builtInPicturesHaveTheirSizes()
+    {
+        m_dir->loadProfile("[Product]\n");
+        TFormRes res;
+        QCOMPARE(FormRes, &res);
+        for (const QString &name : TFormRes::PictureNames()) {
+            const QImage picture = res.Picture(name);
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+            QCOMPARE(picture.size(), TFormRes::BuiltInSize(name));
+        }
+        QVERIFY(m_log->lines.isEmpty());
+        QVERIFY(res.Picture(QStringLiteral("NoSuchPicture")).isNull());
+        QCOMPARE(res.ImgsType().Count(), 9);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(res.ImgsType().Image(i).size(), QSize(16, 16));
+        QVERIFY(!res.IncBMP().isNull());
+        QVERIFY(!res.DecBMP().isNull());
+        QVERIFY(res.IncBMP() != res.DecBMP());
+    }
+
+    // The shape comes from exact fuchsia: the corners must be cut, the face
+    // itself must not contain the colour.
+    void buttonFacesAreCutOutInExactFuchsia_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : TFormRes::PictureNames())
+            if (name.startsWith(QLatin1String("ImgBtn")) && !name.startsWith("ImgBtnUG_"))
+                QTest::newRow(qPrintable(name)) << name;
+    }
+    void buttonFacesAreCutOutInExactFuchsia()
+    {
+        QFETCH(QString, name);
+        m_dir->loadProfile("[Product]\n");
+        const QImage face = TFormRes().Picture(name);
+        const QRgb fuchsia = qRgb(255, 0, 255);
+        const int r = face.width() - 1, b = face.height() - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(r, 0), QPoint(0, b), QPoint(r, b)})
+            QCOMPARE(face.pixel(corner), fuchsia);
+        QVERIFY(face.pixel(face.width() / 2, face.height() / 2) != fuchsia);
+        // Along the middle row everything but the outermost pixels is face.
+        for (int x = 1; x < r; ++x)
+            QVERIFY(face.pixel(x, face.height() / 2) != fuchsia);
+    }
+
+    void replacementsFromTheProgramFolder()
+    {
+        m_dir->write("n.bmp", bmpBytes(solid(85, 21, QColor(10, 200, 30))));
+        m_dir->write("bg.jpg", resourceBytes("ImgBtnUG_UGN.jpg"));
+        m_dir->loadProfile("[Product]\nRes_Path=\n"
+                           "[FormRes_TImage]\nImgBtnN=n.bmp\nImgFrameBG=bg.jpg\n");
+        TFormRes res;
+        QCOMPARE(res.Picture("ImgBtnN").pixel(40, 10), qRgb(10, 200, 30));
+        // Another size stays at its own size.
+        QCOMPARE(res.Picture("ImgFrameBG").size(), QSize(198, 21));
+        QCOMPARE(res.Picture("ImgBtnH").size(), QSize(85, 21));
+    }
+
+    void replacementsFromAResourceFolder()
+    {
+        m_dir->write("skin/face.bmp", bmpBytes(solid(60, 20, Qt::red)));
+        m_dir->loadProfile("[Product]\nRes_Path=skin\n[FormRes_TImage]\nImgBtnD=face.bmp\n");
+        QCOMPARE(TFormRes().Picture("ImgBtnD").size(), QSize(60, 20));
+        // Folder written the way profiles of the original platform write it.
+        m_dir->loadProfile("[Product]\nRes_Path=skin\\\n[FormRes_TImage]\nImgBtnD=face.bmp\n");
+        QCOMPARE(TFormRes().Picture("ImgBtnD").size(), QSize(60, 20));
+    }
+
+    void missingFolderOrFileKeepsTheBuiltIns()
+    {
+        m_dir->write("n.bmp", bmpBytes(solid(10, 10, Qt::red)));
+        m_dir->loadProfile("[Product]\nRes_Path=nowhere\n[FormRes_TImage]\nImgBtnN=n.bmp\n");
+        QCOMPARE(TFormRes().Picture("ImgBtnN").size(), QSize(85, 21));
+        m_dir->loadProfile("[Product]\n[FormRes_TImage]\nImgBtnN=missing.bmp\n");
+        QCOMPARE(TFormRes().Picture("ImgBtnN").size(), QSize(85, 21));
+        QVERIFY(m_log->lines.isEmpty());
+    }
+
+    void unreadableReplacementKeepsTheBuiltInAndIsLogged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray jpeg = resourceBytes("ImgTutorial.jpg");
+        QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() / 2);
+        QByteArray damaged = jpeg;
+        for (int i = 600; i < damaged.size() - 2; i += 97)
+            damaged[i] = char(0xFF);
+        QTest::newRow("damaged JPEG") << damaged;
+        QTest::newRow("JPEG marker only") << QByteArray("\xFF\xD8\xFF", 3);
+        QTest::newRow("bitmap header only") << QByteArray("BM\x10\0\0\0", 6);
+        QTest::newRow("text") << QByteArray("not a picture\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableReplacementKeepsTheBuiltInAndIsLogged()
+    {
+        QFETCH(QByteArray, content);
+        const QImage builtIn =
+            (m_dir->loadProfile("[Product]\n"), TFormRes().Picture("ImgFrameBG"));
+        m_dir->write("broken.jpg", content);
+        m_dir->loadProfile("[FormRes_TImage]\nImgFrameBG=broken.jpg\n");
+        TFormRes res;
+        QCOMPARE(res.Picture("ImgFrameBG"), builtIn);
+        QCOMPARE(m_log->lines.size(), 1);
+        QVERIFY2(m_log->lines.first().contains(m_dir->path() + "broken.jpg"),
+                 qPrintable(m_log->lines.first()));
+    }
+
+    void jpegDecodesThroughLibjpeg()
+    {
+        QString error;
+        const QImage image = DecodeJpeg(resourceBytes("ImgTutorial2.jpg"), &error);
+        QVERIFY2(!image.isNull(), qPrintable(error));
+        QCOMPARE(image.size(), QSize(552, 240));
+        QVERIFY(DecodeJpeg(QByteArray(), &error).isNull());
+        QVERIFY(!error.isEmpty());
+    }
+
+    void copiesDoNotFollowTheHolder()
+    {
+        m_dir->loadProfile("[Product]\n");
+        TFormRes res;
+        QImage copy = res.Picture("ImgBtnN");
+        copy.fill(Qt::black);
+        QVERIFY(res.Picture("ImgBtnN") != copy);
+    }
+
+private:
+    std::unique_ptr<CProgramDir> m_dir;
+    std::unique_ptr<CRecordingDebug> m_log;
+};
+
+QTEST_MAIN(TestFormRes)
+#include "test_formres.moc"
