@@ -1,0 +1,93 @@
+// The program's entry: profile, single instance, skin, windows, message loop.
+#include "app/formmain.h"
+#include "app/formres.h"
+#include "app/globalvar.h"
+#include "app/startup.h"
+#include "autorun/formautorun.h"
+#include "platform/dialogs.h"
+#include "protocol/formudp.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QStyleFactory>
+#include <exception>
+
+namespace {
+
+void ShowException(const QString &what)
+{
+    ShowMessageBox(nullptr, what.isEmpty() ? QStringLiteral("An unexpected error occurred.") : what,
+                   g_Var.AppTitle, MB_OK | 0x10 /* error icon */);
+}
+
+// Exceptions must not travel through Qt's event loop: handlers that throw
+// are reported here and the program goes on.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            ShowException(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            ShowException(QString());
+        }
+        return false;
+    }
+};
+
+void UseTahoma(QApplication &app)
+{
+    // A Tahoma-metric face ships with fonts-wine; the default sans face is
+    // the fallback.
+    for (const char *file :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11); // 8 point at 96 dpi
+    app.setFont(font);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!g_Var.LoadProfile())
+        return 0;
+    CNamedMutex instance;
+    if (!AcquireSingleInstance(instance, g_Var.MutexName))
+        return 0;
+
+    int code = 0;
+    TFormRes *res = nullptr;
+    {
+        TApplication app(argc, argv);
+        try {
+            QApplication::setApplicationName(g_Var.AppTitle);
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            UseTahoma(app);
+            res = new TFormRes;
+
+            TFormAutorun autorun;
+            SetMainForm(&autorun);
+            TFormMain wizard;
+            TFormUDP engine(&autorun);
+            engine.ShowInterfaceError = [](const QString &text) {
+                ShowMessageBox(FormMain, text, g_Var.AppTitle, MB_OK);
+            };
+            autorun.show();
+            code = app.exec();
+            SetMainForm(nullptr);
+        } catch (const std::exception &e) {
+            ShowException(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            ShowException(QString());
+        }
+        delete res;
+    }
+    instance.Close();
+    Q_UNUSED(code);
+    return 0;
+}

@@ -1,0 +1,18 @@
+// The closing page of the wizard.
+#pragma once
+
+#include "pages/framebase.h"
+
+class QGroupBox;
+class QLabel;
+
+class TFrameSuccess : public TFrameBase {
+    Q_OBJECT
+public:
+    explicit TFrameSuccess(QWidget *parent = nullptr);
+    void InitPage() override;
+
+    QGroupBox *GBoxSuccess = nullptr;
+    QLabel *LbSuccess1 = nullptr;
+    QLabel *LbSuccess2 = nullptr;
+};
