@@ -1,0 +1,102 @@
+// The engine with two adapters on two subnets, a device behind each: Alpha on
+// its adapter's subnet, Beta on another subnet than its adapter.
+#include "netfixture.h"
+
+namespace {
+
+const QString kAlpha = QStringLiteral("name=Alpha,mac=02:00:00:00:00:0A,ip=192.168.1.1,"
+                                      "mask=255.255.255.0,password=alpha,ssid=Alpha-WLAN");
+const QString kBeta = QStringLiteral("name=Beta,mac=02:00:00:00:00:0B,ip=172.16.5.1,"
+                                     "mask=255.255.255.0,password=beta,ssid=Beta-WLAN");
+
+class TwoAdapters : public EngineTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    TwoAdapters() : EngineTest("two-adapters") {}
+
+    bool StartBoth(const QStringList &args = {})
+    {
+        const QStringList style = {QStringLiteral("--reply"), QString::fromLatin1(GetParam())};
+        Alpha = StartSim(0, style + args + QStringList{QStringLiteral("--device"), kAlpha});
+        Beta = StartSim(1, style + args + QStringList{QStringLiteral("--device"), kBeta});
+        return Alpha && Beta;
+    }
+
+    CApsimProcess *Alpha = nullptr;
+    CApsimProcess *Beta = nullptr;
+};
+
+TEST_P(TwoAdapters, EachDeviceIsFoundThroughItsOwnAdapter)
+{
+    ASSERT_TRUE(StartBoth());
+    const std::vector<DeviceInfo> list = Discover();
+    ASSERT_EQ(list.size(), 2u);
+    const DeviceInfo *alpha = Find(list, QStringLiteral("Alpha"));
+    const DeviceInfo *beta = Find(list, QStringLiteral("Beta"));
+    ASSERT_TRUE(alpha && beta);
+    EXPECT_EQ(FormatIP(alpha->DeviceIP), QStringLiteral("192.168.1.1"));
+    EXPECT_EQ(FormatIP(alpha->LocalIP), QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(FormatIP(alpha->LocalMask), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(FormatIP(beta->DeviceIP), QStringLiteral("172.16.5.1"));
+    EXPECT_EQ(FormatIP(beta->LocalIP), QStringLiteral("10.0.1.10"));
+    EXPECT_EQ(FormatIP(beta->LocalMask), QStringLiteral("255.255.255.0"));
+
+    // Each request leaves once per adapter, with that adapter's address: a0
+    // has the address of the protocol's example, so its bytes are the
+    // example's.
+    const QList<QJsonObject> heardByAlpha = Alpha->Requests(QStringLiteral("discover"));
+    ASSERT_EQ(heardByAlpha.size(), 1);
+    EXPECT_EQ(heardByAlpha[0][QStringLiteral("header")].toString(),
+              QStringLiteral("535750313233343502001122334455000000"));
+    const QList<QJsonObject> heardByBeta = Beta->Requests(QStringLiteral("discover"));
+    ASSERT_EQ(heardByBeta.size(), 1);
+    EXPECT_NE(heardByBeta[0][QStringLiteral("mac")].toString(),
+              QStringLiteral("00:11:22:33:44:55"));
+}
+
+// Beta's login also reaches Alpha, which cannot read it and refuses a moment
+// later: by then the engine listens to Beta only.
+TEST_P(TwoAdapters, LogsInToTheDeviceOnTheForeignSubnet)
+{
+    ASSERT_TRUE(StartBoth());
+    const std::vector<DeviceInfo> list = Discover();
+    ASSERT_NE(Find(list, QStringLiteral("Beta")), nullptr);
+    ASSERT_EQ(Login(*Find(list, QStringLiteral("Beta")), QStringLiteral("beta")), 1);
+    ASSERT_TRUE(Alpha->WaitForRequests(1, [](const QJsonObject &r) {
+        return r[QStringLiteral("outcome")].toString() == QStringLiteral("wrong-password");
+    }));
+    PumpEvents(400);
+    EXPECT_TRUE(Engine->LoggedIn());
+    EXPECT_EQ(Recorder.Count(UM_UDP_REPLY, WAIT_LOGIN), 1);
+    ASSERT_EQ(Exchange([this] { Engine->SendGetConfig(15000); }, WAIT_GET_CONFIG), 1);
+    EXPECT_STREQ(g_Var.CurProfile.WL_SSID, "Beta-WLAN");
+    EXPECT_EQ(FormatIP(g_Var.CurIP.LAN_IP), QStringLiteral("172.16.5.1"));
+    EXPECT_EQ(Beta->Requests(QStringLiteral("get-config")).size(), 1);
+    EXPECT_TRUE(
+        Alpha->Requests(QStringLiteral("get-config")).isEmpty() ||
+        Alpha->Requests(QStringLiteral("get-config"))[0][QStringLiteral("outcome")].toString() ==
+            QStringLiteral("not-logged-in"));
+}
+
+// With its new address on its interface the device answers from it, and the
+// next search finds it there.
+TEST_P(TwoAdapters, AfterAnAddressChangeTheDeviceAnswersFromItsNewAddress)
+{
+    ASSERT_TRUE(StartBoth({QStringLiteral("--assign-addresses")}));
+    ASSERT_TRUE(DiscoverAndLogin(QStringLiteral("Alpha"), QStringLiteral("alpha")));
+    g_Var.NewIP = IPSetting{0, 0xC0A8014D, 0xFFFFFF00, 0xC0A801FE, 0, 0}; // 192.168.1.77
+    ASSERT_EQ(Exchange([this] { Engine->SendIPSetting(32000); }, WAIT_IP_SETTING), 1);
+    ASSERT_EQ(Exchange([this] { Engine->SendGetConfig(15000); }, WAIT_GET_CONFIG), 1);
+    EXPECT_EQ(FormatIP(g_Var.CurIP.LAN_IP), QStringLiteral("192.168.1.77"));
+    EXPECT_EQ(FormatIP(g_Var.CurIP.LAN_GATEWAY), QStringLiteral("192.168.1.254"));
+    const std::vector<DeviceInfo> list = Discover();
+    ASSERT_NE(Find(list, QStringLiteral("Alpha")), nullptr);
+    EXPECT_EQ(FormatIP(Find(list, QStringLiteral("Alpha"))->DeviceIP),
+              QStringLiteral("192.168.1.77"));
+    EXPECT_EQ(
+        Alpha->DeviceState(QStringLiteral("Alpha"))[QStringLiteral("source_address")].toString(),
+        QStringLiteral("192.168.1.77"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TwoAdapters, ::testing::Values("unicast", "broadcast"));
+
+} // namespace
