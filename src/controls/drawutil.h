@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPoint>
+#include <algorithm>
 #include <initializer_list>
 
 inline void DrawPolyline(QPainter &painter, const QColor &color,
@@ -22,8 +23,9 @@ inline void DrawPolyline(QPainter &painter, const QColor &color,
                               : p.y() < a.y() ? -1
                                               : 0);
             const QPoint last = p - step;
-            const QRect span = QRect(a, last).normalized();
-            painter.fillRect(span, color);
+            painter.fillRect(QRect(QPoint(std::min(a.x(), last.x()), std::min(a.y(), last.y())),
+                                   QPoint(std::max(a.x(), last.x()), std::max(a.y(), last.y()))),
+                             color);
         }
         prev = &p;
     }
