@@ -64,6 +64,7 @@ bool TFrameLicense::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
 {
     const bool skip =
         g_Var.ReadBool(QStringLiteral("Setting"), QStringLiteral("SkipLicense"), false);
+    m_licenseShown = false;
     if (direction == DIR_BACKWARD) {
         if (skip)
             Navigate(NAV_BACK);
@@ -85,6 +86,7 @@ bool TFrameLicense::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
     }
     LoadLicense(g_Var.AppPath + name);
     ChkAccept->setChecked(false);
+    m_licenseShown = true;
     return TFrameBase::EnterPage(prevPage, direction, arg);
 }
 
@@ -97,9 +99,12 @@ void TFrameLicense::AfterEnterPage(TFrameBase *prevPage, int direction, LPARAM a
 bool TFrameLicense::LeavePage(TFrameBase *nextPage, int direction, LPARAM arg)
 {
     if (direction == DIR_FORWARD) {
-        if (!ChkAccept->isChecked())
+        // Without a licence on show there is nothing to accept: the page
+        // passes on, and only a ticked box records an acceptance.
+        if (m_licenseShown && !ChkAccept->isChecked())
             return false;
-        g_Var.LicenseAccepted = true;
+        if (ChkAccept->isChecked())
+            g_Var.LicenseAccepted = true;
     }
     return TFrameBase::LeavePage(nextPage, direction, arg);
 }

@@ -25,4 +25,6 @@ public:
 
 private:
     void updateNext();
+
+    bool m_licenseShown = false;
 };
