@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr const char *kIPText = "The IP Address entered is invalid.";
-constexpr const char *kMaskText = "The Subnet Mask entered is invalid.";
-constexpr const char *kGatewayText = "The Default Gateway entered is invalid.";
-
 CheckResult Fail(int rule, const char *key, const char *text)
 {
     CheckResult r;
@@ -95,33 +91,54 @@ bool FixBroadcastAddress(AddressBoxes &ip)
     return true;
 }
 
+CheckResult IPRuleResult(int rule)
+{
+    switch (rule) {
+    case 1:
+    case 2:
+    case 5:
+        return Fail(rule, "ErIPAddr", "The IP Address entered is invalid.");
+    case 3:
+    case 4:
+        return Fail(rule, "ErSubnetMask", "The Subnet Mask entered is invalid.");
+    case 6:
+        return Fail(rule, "ErIPSameAsLocahost", "The IP Address is the same as local host IP.");
+    case 8:
+    case 9:
+    case 10:
+        return Fail(rule, "ErDefaultGateway", "The Default Gateway entered is invalid.");
+    default:
+        return {};
+    }
+}
+
 CheckResult ValidateIPSettings(const AddressBoxes &ip, const AddressBoxes &mask,
                                const AddressBoxes &gateway, const QString &localIP)
 {
     if (AnyBoxEmpty(ip))
-        return Fail(1, "ErIPAddr", kIPText);
+        return IPRuleResult(1);
     const uint32_t addr = AddressValue(ip);
     if (addr == 0 || addr >= 0xE0000000u || (addr >> 24) == 127)
-        return Fail(2, "ErIPAddr", kIPText);
+        return IPRuleResult(2);
     if (AnyBoxEmpty(mask))
-        return Fail(3, "ErSubnetMask", kMaskText);
+        return IPRuleResult(3);
     const uint32_t m = AddressValue(mask);
     if (!IsContiguousMask(m))
-        return Fail(4, "ErSubnetMask", kMaskText);
+        return IPRuleResult(4);
     const uint32_t host = addr & ~m;
     if (host == 0 || host == ~m)
-        return Fail(5, "ErIPAddr", kIPText);
+        return IPRuleResult(5);
     if (AddressText(ip) == localIP)
-        return Fail(6, "ErIPSameAsLocahost", "The IP Address is the same as local host IP.");
+        return IPRuleResult(6);
     if (AddressText(gateway).isEmpty())
         return {}; // rule 7: the gateway is optional
     if (AnyBoxEmpty(gateway))
-        return Fail(8, "ErDefaultGateway", kGatewayText);
+        return IPRuleResult(8);
     const uint32_t gw = AddressValue(gateway);
     if ((gw & m) != (addr & m))
-        return Fail(9, "ErDefaultGateway", kGatewayText);
+        return IPRuleResult(9);
     if ((gw & ~m) == 0 || (gw | m) == 0xFFFFFFFFu)
-        return Fail(10, "ErDefaultGateway", kGatewayText);
+        return IPRuleResult(10);
     return {};
 }
 

@@ -35,6 +35,8 @@ struct CheckResult {
     bool ok() const { return Rule == 0; }
 };
 
+// The message of IP rule `rule` (1 to 10); rule 7 never fails.
+CheckResult IPRuleResult(int rule);
 // The ten rules, in order, of a static address, mask and optional gateway;
 // `localIP` is the dotted address of the adapter the device answered on.
 CheckResult ValidateIPSettings(const AddressBoxes &ip, const AddressBoxes &mask,

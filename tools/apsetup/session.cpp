@@ -1,0 +1,111 @@
+#include "session.h"
+
+#include "app/debug.h"
+#include "app/globalvar.h"
+#include "app/utility.h"
+#include "exchanges.h"
+#include "platform/system.h"
+#include "protocol/iphelp.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+void Complain(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString Message(const char *key, const char *text)
+{
+    return g_Var.MessageText(QString::fromLatin1(key), QString::fromUtf8(text));
+}
+
+CSession::CSession(const Options &options) : m_options(options)
+{
+    if (!options.interfaces.isEmpty())
+        AdapterList.SetRestriction(options.interfaces);
+    m_engine = std::make_unique<TFormUDP>(this);
+    m_engine->ShowInterfaceError = [this](const QString &text) {
+        m_adapterError = true;
+        Complain(text);
+    };
+}
+
+// The engine logs out of the device as it goes.
+CSession::~CSession() = default;
+
+bool CSession::event(QEvent *e)
+{
+    return DispatchMessageEvent(e, this) || QObject::event(e);
+}
+
+void CSession::WndProc(TMessage &msg)
+{
+    if (m_current != nullptr)
+        m_current->OnMessage(msg);
+    else
+        LogPrintf("apsetup: message 0x%X %d, %d outside an exchange", msg.Msg, int(msg.WParam),
+                  int(msg.LParam));
+}
+
+int CSession::Run(CExchange &x)
+{
+    m_current = &x;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&x] { x.Finish(2); });
+    limit.start(ScaledMs(x.LimitMs));
+    x.Step();
+    while (x.Result() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_current = nullptr;
+    return x.Result();
+}
+
+int CSession::Discover(std::vector<DeviceInfo> &devices)
+{
+    CDiscoverExchange search(*this);
+    if (Run(search) != 1)
+        return EXIT_DEVICE; // no usable adapter: the engine has said so
+    m_engine->CopyDeviceList(devices);
+    return EXIT_OK;
+}
+
+int CSession::Connect()
+{
+    std::vector<DeviceInfo> devices;
+    if (const int code = Discover(devices); code != EXIT_OK)
+        return code;
+    uint8_t wanted[6] = {};
+    const bool byMac = ParseMac(m_options.device, wanted);
+    const DeviceInfo *chosen = nullptr;
+    for (const DeviceInfo &d : devices)
+        if (byMac ? std::memcmp(d.MacAddr, wanted, 6) == 0 : devices.size() == 1)
+            chosen = &d;
+    if (!byMac && devices.size() > 1) {
+        Complain(QStringLiteral("Several devices answered; choose one with --device:"));
+        for (const DeviceInfo &d : devices)
+            Complain(
+                QStringLiteral("  %1  %2").arg(FormatMAC(d.MacAddr), QString::fromUtf8(d.DevName)));
+        return EXIT_USAGE;
+    }
+    if (chosen == nullptr) {
+        Complain(byMac ? QStringLiteral("Device %1 did not answer.").arg(FormatMAC(wanted))
+                       : QStringLiteral("No device answered."));
+        return EXIT_DEVICE;
+    }
+    g_Var.Device = *chosen;
+    g_Var.ResetIPSetting(g_Var.CurIP);
+    g_Var.ResetIPSetting(g_Var.NewIP);
+    g_Var.ResetAPProfile(g_Var.CurProfile);
+    g_Var.ResetAPProfile(g_Var.NewProfile);
+    g_Var.Password = m_options.password;
+    CLoginExchange login(*this);
+    if (Run(login) != 1) {
+        Complain(Message("ER_LOGIN", "Unable to login the deivce."));
+        return EXIT_DEVICE;
+    }
+    return EXIT_OK;
+}
