@@ -28,11 +28,13 @@ TSortListView::TSortListView(QWidget *parent) : QTreeWidget(parent)
 {
     auto *header = new TSortHeader(this);
     setHeader(header);
+    // The owner sorts; switching the view's own sorting off also makes the
+    // header unclickable, so clicks are switched on afterwards.
+    setSortingEnabled(false);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setSortingEnabled(false);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

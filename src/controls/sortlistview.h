@@ -1,6 +1,7 @@
 // A report-style list with a sort state that header clicks change. The list
 // never sorts itself: the owner sorts on ColumnClick, reading SortColunm and
-// Increase.
+// Increase. (Do not call setSortingEnabled: QTreeView would make the header
+// unclickable.)
 #pragma once
 
 #include <QHeaderView>
