@@ -49,7 +49,7 @@ TFormUDP::TFormUDP(QObject *target, QObject *parent)
 {
     m_waitTimer->OnTimer = [this] { TimerWaitTimer(); };
     if (!AdapterList.GetFirstAdapterAddress(m_ownMac)) {
-        QRandomGenerator rng(uint32_t(QDateTime::currentMSecsSinceEpoch()));
+        QRandomGenerator rng{uint32_t(QDateTime::currentMSecsSinceEpoch())};
         for (uint8_t &b : m_ownMac)
             b = uint8_t(rng.bounded(256));
     }
