@@ -5,8 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <cmath>
 
 namespace {
@@ -143,10 +141,24 @@ void TColorBtn::DrawCaption(QPainter &canvas, const QRect &rect)
 
 void TColorBtn::DrawFocus(QPainter &canvas)
 {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(4, 4, -4, -4);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &canvas, this);
+    // The classic dotted focus rectangle: every other pixel of the outline.
+    const QRect r = rect().adjusted(4, 4, -4, -4);
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    const QColor ink = palette().color(QPalette::ButtonText);
+    int i = 0;
+    auto dot = [&](int x, int y) {
+        if (i++ % 2 == 0)
+            canvas.fillRect(x, y, 1, 1, ink);
+    };
+    for (int x = r.left(); x < r.right(); ++x)
+        dot(x, r.top());
+    for (int y = r.top(); y < r.bottom(); ++y)
+        dot(r.right(), y);
+    for (int x = r.right(); x > r.left(); --x)
+        dot(x, r.bottom());
+    for (int y = r.bottom(); y > r.top(); --y)
+        dot(r.left(), y);
 }
 
 void TColorBtn::DoDrawButtonFace(QPainter &canvas, TOwnerDrawState state)

@@ -58,7 +58,7 @@ protected:
     // The caption rectangle: the client area, right of the glyph if one shows.
     QRect CaptionRect() const;
     bool HasGlyph() const;
-    // The platform focus rectangle, inset by 4 pixels.
+    // The dotted focus rectangle, inset by 4 pixels.
     void DrawFocus(QPainter &canvas);
 
     void paintEvent(QPaintEvent *event) override;
