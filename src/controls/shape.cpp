@@ -3,15 +3,18 @@
 #include "app/debug.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int kBatchSize = 1000;
 
-// The test both passes share. Squared integer distance against the squared
-// tolerance gives exactly the floating-point sqrt comparison for 8-bit
-// channels, without a sqrt per pixel.
+// Squared integer distance against the squared tolerance gives exactly the
+// floating-point sqrt comparison for 8-bit channels, without a sqrt per pixel.
 struct TransparencyTest {
     TransparencyTest(QRgb trans, int tolerance)
         : rgb(trans & 0xFFFFFFu), r(qRed(trans)), g(qGreen(trans)), b(qBlue(trans)),
@@ -38,37 +41,47 @@ struct TransparencyTest {
     bool exact;
 };
 
-// Calls `run(x0, x1)` for every horizontal run of opaque pixels of `line`.
-template <typename Run>
-void forEachRun(const QRgb *line, int width, const TransparencyTest &transparent, Run run)
+// First x from `x` on whose transparency is `wanted`, or `width`.
+int scan(const QRgb *line, int x, int width, const TransparencyTest &transparent, bool wanted)
 {
-    int x = 0;
-    while (x < width) {
-        while (x < width && transparent(line[x]))
-            ++x;
-        if (x == width)
-            break;
-        const int x0 = x;
-        while (x < width && !transparent(line[x]))
-            ++x;
-        run(x0, x - 1);
+#ifdef __SSE2__
+    if (transparent.exact) {
+        // Four pixels per step: the common case of an exact transparent colour.
+        const __m128i colour = _mm_set1_epi32(int(0xFFFFFFu));
+        const __m128i key = _mm_set1_epi32(int(transparent.rgb));
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+            int hits =
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, colour), key)));
+            if (!wanted)
+                hits = ~hits & 0xF;
+            if (hits != 0)
+                return x + __builtin_ctz(unsigned(hits));
+        }
     }
+#endif
+    while (x < width && transparent(line[x]) != wanted)
+        ++x;
+    return x;
 }
 
-// Unites batch regions pairwise, so each rectangle takes part in about
-// log2(batches) unions instead of one per later batch.
-QRegion uniteAll(std::vector<QRegion> &regions)
+// One rectangle (x0, y, x1 + 1, y + 1) per horizontal run of opaque pixels,
+// rows from the top, runs from the left.
+std::vector<QRect> opaqueRuns(const QImage &image, const TransparencyTest &transparent)
 {
-    while (regions.size() > 1) {
-        std::vector<QRegion> next;
-        next.reserve((regions.size() + 1) / 2);
-        for (size_t i = 0; i + 1 < regions.size(); i += 2)
-            next.push_back(regions[i].united(regions[i + 1]));
-        if (regions.size() % 2 != 0)
-            next.push_back(std::move(regions.back()));
-        regions.swap(next);
+    std::vector<QRect> rects;
+    rects.reserve(size_t(image.height()) * 2);
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int x = 0;
+        while ((x = scan(line, x, width, transparent, false)) < width) {
+            const int x0 = x;
+            x = scan(line, x, width, transparent, true);
+            rects.emplace_back(x0, y, x - x0, 1);
+        }
     }
-    return regions.empty() ? QRegion() : regions.front();
+    return rects;
 }
 
 } // namespace
@@ -83,38 +96,20 @@ QRegion RegionFromImage(const QImage &source, QRgb trans, int tolerance)
     const QImage image = source.format() == QImage::Format_RGB32
                              ? source
                              : source.convertToFormat(QImage::Format_RGB32);
-    const TransparencyTest transparent(trans, tolerance);
-    const int width = image.width();
-    const int height = image.height();
+    const std::vector<QRect> rects = opaqueRuns(image, TransparencyTest(trans, tolerance));
 
-    size_t count = 0;
-    for (int y = 0; y < height; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        forEachRun(line, width, transparent, [&count](int, int) { ++count; });
-    }
-    if (count == 0)
-        return QRegion();
-
-    std::vector<QRect> rects;
-    rects.reserve(count);
-    for (int y = 0; y < height; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        forEachRun(line, width, transparent,
-                   [&rects, y](int x0, int x1) { rects.emplace_back(x0, y, x1 - x0 + 1, 1); });
-    }
-
-    // Runs are Y-X sorted, disjoint and never abut, as setRects requires.
-    std::vector<QRegion> batches;
-    batches.reserve(rects.size() / kBatchSize + 1);
+    // Runs are Y-X sorted, disjoint and never abut, as setRects requires. A
+    // batch that starts where the region so far ends is appended in place.
+    QRegion region;
     for (size_t first = 0; first < rects.size(); first += kBatchSize) {
         const int n = int(std::min<size_t>(kBatchSize, rects.size() - first));
         QRegion batch;
         batch.setRects(rects.data() + first, n);
         if (batch.isEmpty())
             throw EGraphicError("!hBatchRgn");
-        batches.push_back(std::move(batch));
+        region += batch;
     }
-    return uniteAll(batches);
+    return region;
 }
 
 QImage CreateDIBSection(const QImage &face, const QRect &source)

@@ -22,8 +22,9 @@ public:
 bool IsTransparentPixel(QRgb pixel, QRgb trans, int tolerance);
 
 // The region of the opaque pixels of `image`: one rectangle per horizontal
-// run, handed to QRegion in batches of at most 1000. Empty when every pixel
-// is transparent. Throws EGraphicError("!hBatchRgn") when a batch fails.
+// run, handed to QRegion in batches of at most 1000 and united. Empty when
+// every pixel is transparent. Throws EGraphicError("!hBatchRgn") when a batch
+// fails.
 QRegion RegionFromImage(const QImage &image, QRgb trans, int tolerance);
 
 // `source` of `face` copied into a 24-bit surface; throws

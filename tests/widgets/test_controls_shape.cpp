@@ -75,14 +75,25 @@ private slots:
         QVERIFY(sameArea(region, QRegion(0, 0, 1, 1) + QRegion(2, 0, 2, 1) + QRegion(0, 1, 6, 1)));
     }
 
+    void matchesQtsMaskAcrossManyBatches_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("oneIn"); // one pixel in so many is transparent
+        // About 7000 runs, batch ends inside rows; widths off the 4-pixel step.
+        QTest::newRow("dither 203x90") << QSize(203, 90) << 3;
+        // One run per row: every batch ends at a row end.
+        QTest::newRow("tall 5x2500") << QSize(5, 2500) << 1000000;
+        QTest::newRow("sparse 37x40") << QSize(37, 40) << 17;
+    }
     void matchesQtsMaskAcrossManyBatches()
     {
-        // About 7000 runs: several batches of 1000, joined.
-        QImage image(200, 90, QImage::Format_RGB32);
+        QFETCH(QSize, size);
+        QFETCH(int, oneIn);
+        QImage image(size, QImage::Format_RGB32);
         QRandomGenerator random(7);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, random.bounded(3) == 0 ? kFuchsia : qRgb(20, 40, 60));
+                image.setPixel(x, y, random.bounded(oneIn) == 0 ? kFuchsia : qRgb(20, 40, 60));
         const QRegion region = RegionFromImage(image, kFuchsia, 0);
         QVERIFY(sameArea(region, qtRegion(image, kFuchsia)));
     }
