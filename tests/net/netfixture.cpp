@@ -2,11 +2,18 @@
 
 #include "platform/system.h"
 
-void EngineTest::SetUp()
+void NetTest::SetUp()
 {
     const QString why = Topology.SkipReason(m_topology);
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
+}
+
+void EngineTest::SetUp()
+{
+    NetTest::SetUp();
+    if (IsSkipped())
+        return;
     SetTestTimeScale(kTimeScale);
     g_Var.Password.clear();
     g_Var.Device = DeviceInfo();

@@ -19,7 +19,19 @@
 #include <memory>
 #include <vector>
 
-class EngineTest : public ::testing::Test {
+// Skips (GTEST_SKIP) unless the program runs inside `topology` as root.
+class NetTest : public ::testing::Test {
+protected:
+    explicit NetTest(const char *topology) : m_topology(QString::fromLatin1(topology)) {}
+    void SetUp() override;
+
+    CNetnsTopology Topology = CNetnsTopology::Current();
+
+private:
+    QString m_topology;
+};
+
+class EngineTest : public NetTest {
 public:
     // The engine's waits run at this fraction of their real length.
     static constexpr double kTimeScale = 0.1;
@@ -28,7 +40,7 @@ public:
     static constexpr long kNothing = -2;
 
 protected:
-    explicit EngineTest(const char *topology) : m_topology(QString::fromLatin1(topology)) {}
+    explicit EngineTest(const char *topology) : NetTest(topology) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -45,12 +57,8 @@ protected:
     // Discovers, then logs in to the device named `name`.
     bool DiscoverAndLogin(const QString &name, const QString &password);
 
-    CNetnsTopology Topology = CNetnsTopology::Current();
     CMessageRecorder Recorder;
     std::unique_ptr<TFormUDP> Engine;
     std::vector<std::unique_ptr<CApsimProcess>> Sims;
     QString InterfaceError;
-
-private:
-    QString m_topology;
 };

@@ -2,7 +2,7 @@
 // setting reaches the device, and its exit status.
 #include "apsetuprunner.h"
 #include "apsimprocess.h"
-#include "netnstopology.h"
+#include "netfixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,14 +19,9 @@ const QString kAlpha = QStringLiteral(
 const QStringList kCommon = {QStringLiteral("--interface"), QStringLiteral("lo"),
                              QStringLiteral("--timeout"), QStringLiteral("300")};
 
-class Apsetup : public ::testing::Test {
+class Apsetup : public NetTest {
 protected:
-    void SetUp() override
-    {
-        const QString why = CNetnsTopology::Current().SkipReason(QStringLiteral("lo"));
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-    }
+    Apsetup() : NetTest("lo") {}
 
     CApsimProcess *StartSim(const QStringList &args = {})
     {

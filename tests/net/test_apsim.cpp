@@ -1,7 +1,7 @@
 // apsim's own command line: refused arguments, devices from a configuration
 // file and the demo set.
 #include "apsimprocess.h"
-#include "netnstopology.h"
+#include "netfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +13,9 @@
 
 namespace {
 
-class Apsim : public ::testing::Test {
+class Apsim : public NetTest {
 protected:
-    void SetUp() override
-    {
-        const QString why = CNetnsTopology::Current().SkipReason(QStringLiteral("lo"));
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-    }
+    Apsim() : NetTest("lo") {}
 };
 
 struct BadArgs {

@@ -1,4 +1,5 @@
 // apsim: a simulated wireless access point for tests and demonstrations.
+#include "app/utility.h"
 #include "netutil.h"
 #include "simoptions.h"
 #include "simserver.h"
@@ -70,9 +71,8 @@ void PrintDevices(const SimOptions &o)
 {
     for (const DeviceConfig &d : o.devices)
         std::printf("device %s %s %s/%d port %u mode %s password '%s'\n", qPrintable(d.name),
-                    qPrintable(FormatMacText(d.mac)), qPrintable(FormatIPv4(d.ip)),
-                    PrefixLength(d.mask), d.port, d.mode == DEVICE_AP ? "ap" : "client",
-                    d.password.constData());
+                    qPrintable(FormatMAC(d.mac)), qPrintable(FormatIP(d.ip)), PrefixLength(d.mask),
+                    d.port, d.mode == DEVICE_AP ? "ap" : "client", d.password.constData());
     std::printf("ready\n");
     std::fflush(stdout);
 }

@@ -1,5 +1,7 @@
 #include "netutil.h"
 
+#include "app/utility.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -17,15 +19,6 @@ std::optional<uint32_t> ParseIPv4(const QString &text)
     return ntohl(a.s_addr);
 }
 
-QString FormatIPv4(uint32_t hostOrder)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(hostOrder >> 24)
-        .arg((hostOrder >> 16) & 0xFF)
-        .arg((hostOrder >> 8) & 0xFF)
-        .arg(hostOrder & 0xFF);
-}
-
 bool ParseMac(const QString &text, uint8_t mac[6])
 {
     const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[:-]")));
@@ -39,12 +32,6 @@ bool ParseMac(const QString &text, uint8_t mac[6])
         mac[i] = uint8_t(v);
     }
     return true;
-}
-
-QString FormatMacText(const uint8_t mac[6])
-{
-    return QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3],
-                             mac[4], mac[5]);
 }
 
 int PrefixLength(uint32_t mask)
@@ -83,16 +70,19 @@ static QString RunIp(const QStringList &args)
     return {};
 }
 
+static QString ChangeAddress(const char *verb, const QString &iface, uint32_t address, int prefix)
+{
+    return RunIp({QStringLiteral("addr"), QString::fromLatin1(verb),
+                  QStringLiteral("%1/%2").arg(FormatIP(address)).arg(prefix), QStringLiteral("dev"),
+                  iface});
+}
+
 QString AddInterfaceAddress(const QString &iface, uint32_t address, int prefix)
 {
-    return RunIp({QStringLiteral("addr"), QStringLiteral("add"),
-                  QStringLiteral("%1/%2").arg(FormatIPv4(address)).arg(prefix),
-                  QStringLiteral("dev"), iface});
+    return ChangeAddress("add", iface, address, prefix);
 }
 
 QString RemoveInterfaceAddress(const QString &iface, uint32_t address, int prefix)
 {
-    return RunIp({QStringLiteral("addr"), QStringLiteral("del"),
-                  QStringLiteral("%1/%2").arg(FormatIPv4(address)).arg(prefix),
-                  QStringLiteral("dev"), iface});
+    return ChangeAddress("del", iface, address, prefix);
 }

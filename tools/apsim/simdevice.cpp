@@ -1,5 +1,6 @@
 #include "simdevice.h"
 
+#include "app/utility.h"
 #include "netutil.h"
 #include "protocol/packet.h"
 #include "protocol/rc4encry.h"
@@ -144,7 +145,7 @@ void CSimDevice::MoveAddress()
     m_addressNote =
         QStringLiteral("%1 is not an address of this host; replies come from %2 "
                        "(--assign-addresses adds it inside a namespace)")
-            .arg(FormatIPv4(ip), m_source ? FormatIPv4(m_source) : QStringLiteral("the interface"));
+            .arg(FormatIP(ip), m_source ? FormatIP(m_source) : QStringLiteral("the interface"));
     std::fprintf(stderr, "apsim: %s: %s\n", qPrintable(m_config.name), qPrintable(m_addressNote));
 }
 
@@ -362,8 +363,8 @@ bool CSimDevice::SetIP(const QByteArray &payload, QString &why)
         return Why(why, QStringLiteral("static setting without address or mask"));
     const int prefix = PrefixLength(*mask);
     if (prefix < 1 || prefix > 30 || (*ip & ~*mask) == 0 || (*ip & ~*mask) == ~*mask)
-        return Why(
-            why, QStringLiteral("unusable address %1/%2").arg(FormatIPv4(*ip), FormatIPv4(*mask)));
+        return Why(why,
+                   QStringLiteral("unusable address %1/%2").arg(FormatIP(*ip), FormatIP(*mask)));
     m_config.dhcp = false;
     m_config.ip = *ip;
     m_config.mask = *mask;
@@ -567,16 +568,16 @@ QJsonObject CSimDevice::StateJson() const
     wireless.insert(QStringLiteral("wps_pin"), qint64(c.wpsPin));
     QJsonObject state{
         {QStringLiteral("name"), c.name},
-        {QStringLiteral("mac"), FormatMacText(c.mac)},
+        {QStringLiteral("mac"), FormatMAC(c.mac)},
         {QStringLiteral("password"), QString::fromLatin1(c.password)},
         {QStringLiteral("device_mode"), c.mode},
         {QStringLiteral("ip"),
          QJsonObject{
              {QStringLiteral("mode"), c.dhcp ? QStringLiteral("dhcp") : QStringLiteral("static")},
-             {QStringLiteral("address"), FormatIPv4(c.ip)},
-             {QStringLiteral("netmask"), FormatIPv4(c.mask)},
-             {QStringLiteral("gateway"), FormatIPv4(c.gateway)}}},
-        {QStringLiteral("source_address"), m_source ? FormatIPv4(m_source) : QString()},
+             {QStringLiteral("address"), FormatIP(c.ip)},
+             {QStringLiteral("netmask"), FormatIP(c.mask)},
+             {QStringLiteral("gateway"), FormatIP(c.gateway)}}},
+        {QStringLiteral("source_address"), m_source ? FormatIP(m_source) : QString()},
         {QStringLiteral("address_note"), m_addressNote},
         {QStringLiteral("port"), c.port},
         {QStringLiteral("logged_in"), m_loggedIn},
@@ -586,9 +587,9 @@ QJsonObject CSimDevice::StateJson() const
     };
     if (m_loggedIn)
         state.insert(QStringLiteral("client"),
-                     QJsonObject{{QStringLiteral("address"), FormatIPv4(m_client.addr)},
+                     QJsonObject{{QStringLiteral("address"), FormatIP(m_client.addr)},
                                  {QStringLiteral("port"), m_client.port},
-                                 {QStringLiteral("mac"), FormatMacText(m_clientMac)}});
+                                 {QStringLiteral("mac"), FormatMAC(m_clientMac)}});
     QJsonArray sent;
     for (int code : m_wps.sent)
         sent.append(code);

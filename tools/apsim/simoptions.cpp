@@ -1,5 +1,6 @@
 #include "simoptions.h"
 
+#include "app/utility.h"
 #include "netutil.h"
 #include "protocol/packet.h"
 #include "survey.h"
@@ -337,7 +338,7 @@ bool CheckDevices(const SimOptions &o, QString &error)
                 return Fail(error, QStringLiteral("two devices named '%1'").arg(o.devices[i].name));
             if (std::equal(o.devices[i].mac, o.devices[i].mac + 6, o.devices[j].mac))
                 return Fail(error, QStringLiteral("two devices with the address %1")
-                                       .arg(FormatMacText(o.devices[i].mac)));
+                                       .arg(FormatMAC(o.devices[i].mac)));
         }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "simserver.h"
 
+#include "app/utility.h"
 #include "netutil.h"
 #include "protocol/packet.h"
 
@@ -144,7 +145,7 @@ void CSimServer::Dispatch(Socket &s, const QByteArray &datagram, const sockaddr_
         bytes[OFF_VERSION] != kVersion || HEADER_SIZE + ReadU16BE(bytes + OFF_LENGTH) != n) {
         if (m_options.verbose)
             std::fprintf(stderr, "apsim: dropped a malformed datagram of %zu bytes from %s\n", n,
-                         qPrintable(FormatIPv4(ntohl(from.sin_addr.s_addr))));
+                         qPrintable(FormatIP(ntohl(from.sin_addr.s_addr))));
         return;
     }
     Request r;
@@ -183,7 +184,7 @@ void CSimServer::Deliver(CSimDevice *device, const Socket &s, const Request &r, 
     if (m_options.verbose)
         std::fprintf(stderr, "apsim: %s: %s from %s:%u -> %s%s%s\n",
                      qPrintable(device->Config().name), qPrintable(h.command),
-                     qPrintable(FormatIPv4(r.from.addr)), r.from.port, qPrintable(h.outcome),
+                     qPrintable(FormatIP(r.from.addr)), r.from.port, qPrintable(h.outcome),
                      lost ? " (reply lost)" : "",
                      h.note.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + h.note));
 }
@@ -240,12 +241,12 @@ void CSimServer::SendNow(int fd, const QByteArray &packet, const Endpoint &to, u
     if (source != 0 && (errno == EINVAL || errno == EADDRNOTAVAIL)) {
         if (!m_warnedSource)
             std::fprintf(stderr, "apsim: cannot send from %s, letting the kernel choose\n",
-                         qPrintable(FormatIPv4(source)));
+                         qPrintable(FormatIP(source)));
         m_warnedSource = true;
         SendNow(fd, packet, to, 0);
         return;
     }
-    std::fprintf(stderr, "apsim: send to %s:%u failed: %s\n", qPrintable(FormatIPv4(to.addr)),
+    std::fprintf(stderr, "apsim: send to %s:%u failed: %s\n", qPrintable(FormatIP(to.addr)),
                  to.port, std::strerror(errno));
 }
 
@@ -280,8 +281,8 @@ void CSimServer::LogRequest(const CSimDevice &device, const Request &r, const Ha
                      {QStringLiteral("device"), device.Config().name},
                      {QStringLiteral("command"), r.command},
                      {QStringLiteral("name"), h.command},
-                     {QStringLiteral("mac"), FormatMacText(r.mac)},
-                     {QStringLiteral("from"), FormatIPv4(r.from.addr)},
+                     {QStringLiteral("mac"), FormatMAC(r.mac)},
+                     {QStringLiteral("from"), FormatIP(r.from.addr)},
                      {QStringLiteral("from_port"), r.from.port},
                      {QStringLiteral("to_port"), r.toPort},
                      {QStringLiteral("header"), Hex(r.header)},
