@@ -3,6 +3,7 @@
 #include "app/debug.h"
 #include "controls/bitmapbtn.h"
 #include "controls/trifacebtn.h"
+#include "skintest.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -15,13 +16,6 @@ const QColor kHi(255, 0, 0);
 const QColor kLo(0, 0, 255);
 const QColor kFrame(9, 9, 9);
 const QColor kText(1, 2, 3);
-
-QImage solid(int w, int h, QColor c)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
 
 // Crisp colours: no antialiased text, distinct frame and text colours.
 template <typename Button> void prepare(Button &b, int w = 60, int h = 20)
@@ -67,17 +61,6 @@ QSet<QPair<int, int>> pixelsOf(const QImage &image, QColor c)
             if (image.pixel(x, y) == c.rgb())
                 set.insert({x, y});
     return set;
-}
-
-void hover(QWidget &w, bool inside)
-{
-    if (inside) {
-        QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-        QCoreApplication::sendEvent(&w, &e);
-    } else {
-        QEvent e(QEvent::Leave);
-        QCoreApplication::sendEvent(&w, &e);
-    }
 }
 
 class CSilentDebug : public CDebug {
@@ -186,15 +169,15 @@ private slots:
         QFETCH(QColor, expected);
         TTrifaceBtn b;
         b.resize(30, 12);
-        b.SetFace(solid(30, 12, QColor(200, 0, 0)));
+        b.SetFace(SolidImage(30, 12, QColor(200, 0, 0)));
         if (faces.contains('O'))
-            b.SetFaceOver(solid(30, 12, QColor(0, 200, 0)));
+            b.SetFaceOver(SolidImage(30, 12, QColor(0, 200, 0)));
         if (faces.contains('D'))
-            b.SetFaceDown(solid(30, 12, QColor(0, 0, 200)));
+            b.SetFaceDown(SolidImage(30, 12, QColor(0, 0, 200)));
         if (faces.contains('X'))
-            b.SetFaceDisable(solid(30, 12, QColor(90, 90, 90)));
+            b.SetFaceDisable(SolidImage(30, 12, QColor(90, 90, 90)));
         if (state.contains("hover"))
-            hover(b, true);
+            SendHover(b, true);
         if (state.contains("disabled"))
             b.setEnabled(false);
         TOwnerDrawState s = b.DrawState();
@@ -218,7 +201,7 @@ private slots:
         TTrifaceBtn b;
         prepare(b);
         b.setText("Next");
-        b.SetFace(solid(60, 20, Qt::white));
+        b.SetFace(SolidImage(60, 20, Qt::white));
         b.setEnabled(false);
         const QImage image = draw(b, b.DrawState());
         QCOMPARE(QColor(image.pixel(1, 1)), QColor(Qt::white));
@@ -231,7 +214,7 @@ private slots:
     {
         TTrifaceBtn b;
         prepare(b, 30, 20);
-        b.SetFace(solid(30, 20, Qt::white));
+        b.SetFace(SolidImage(30, 20, Qt::white));
         const int r = 30, bt = 20;
         // Each L runs between the corner's two end points, the last point
         // of the line left out.
@@ -253,7 +236,7 @@ private slots:
     {
         QWidget parent;
         TTrifaceBtn b(&parent);
-        QImage face = solid(20, 10, Qt::white);
+        QImage face = SolidImage(20, 10, Qt::white);
         face.setPixel(0, 0, kFuchsia);
         b.SetFace(face);
         b.resize(50, 50);
@@ -284,7 +267,7 @@ private slots:
     {
         QWidget parent;
         TTrifaceBtn b(&parent);
-        b.SetFace(solid(20, 10, Qt::white));
+        b.SetFace(SolidImage(20, 10, Qt::white));
         b.SetAutoShape(true);
         parent.show();
         b.resize(80, 30);
@@ -302,12 +285,12 @@ private slots:
         SetDebugTarget(&log);
         QWidget parent;
         TTrifaceBtn b(&parent);
-        QImage face = solid(20, 10, Qt::white);
+        QImage face = SolidImage(20, 10, Qt::white);
         face.setPixel(0, 0, kFuchsia);
         b.SetFace(face);
         b.SetAutoShape(true);
         const QRegion before = b.mask();
-        b.SetFace(solid(20, 10, QColor(kFuchsia)));
+        b.SetFace(SolidImage(20, 10, QColor(kFuchsia)));
         SetDebugTarget(nullptr);
         QCOMPARE(b.mask(), before);
         QVERIFY(!log.lines.isEmpty());
@@ -329,7 +312,7 @@ private slots:
         QWidget parent;
         TTrifaceBtn b(&parent);
         const QColor ink = withOver ? QColor(0, 120, 0) : QColor(Qt::black);
-        QImage face = solid(20, 10, Qt::white);
+        QImage face = SolidImage(20, 10, Qt::white);
         for (int y = 0; y < 10; ++y)
             face.setPixel(10, y, qRgb(0, 0, 0));
         face.setPixel(5, 5, kFuchsia);
@@ -343,7 +326,7 @@ private slots:
         }
         b.SetAutoShape(autoShape);
         b.SetShiftOnOver(true);
-        hover(b, true);
+        SendHover(b, true);
         const QImage image = draw(b, {});
         QCOMPARE(QColor(image.pixel(9, 3)), ink);
         QCOMPARE(QColor(image.pixel(10, 3)), QColor(Qt::white));
@@ -359,13 +342,13 @@ private slots:
         TTrifaceBtn b;
         prepare(b);
         b.setText("Next");
-        b.SetFace(solid(60, 20, Qt::white));
+        b.SetFace(SolidImage(60, 20, Qt::white));
         const QRect normal = boxOf(draw(b, {}), kText);
         b.SetShiftOnOver(true);
-        hover(b, true);
+        SendHover(b, true);
         QVERIFY(b.MouseInside());
         QCOMPARE(boxOf(draw(b, {}), kText), normal.translated(-1, -1));
-        hover(b, false);
+        SendHover(b, false);
         QVERIFY(!b.MouseInside());
         QCOMPARE(boxOf(draw(b, {}), kText), normal);
     }
@@ -417,7 +400,7 @@ private slots:
     {
         QWidget parent;
         TBitmapBtn b(&parent);
-        QImage strip = solid(30, 8, Qt::white);
+        QImage strip = SolidImage(30, 8, Qt::white);
         strip.setPixel(0, 0, kFuchsia);
         b.SetNumFace(3);
         b.SetFaces(strip);

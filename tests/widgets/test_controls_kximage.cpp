@@ -2,33 +2,15 @@
 // mouse-over, press and tab-group behaviour, and disabling.
 #include "app/formres.h"
 #include "controls/kximage.h"
+#include "skintest.h"
 
 #include <QtTest>
 
 namespace {
 
-QImage solid(QColor c)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
-
 QColor shown(const TKxImage &k)
 {
     return k.Picture().isNull() ? QColor() : QColor(k.Picture().pixel(0, 0));
-}
-
-void enter(QWidget &w)
-{
-    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(&w, &e);
-}
-
-void leave(QWidget &w)
-{
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(&w, &e);
 }
 
 // A window holding slot pictures 0, 1 and 3 (slot 2 empty) and one image.
@@ -41,7 +23,7 @@ struct Fixture {
         for (int i = 0; i < 3; ++i) {
             pictures[i] = new TImage(&window);
             pictures[i]->setObjectName(QStringLiteral("Pic%1").arg(i));
-            pictures[i]->SetPicture(solid(colors[i]));
+            pictures[i]->SetPicture(SolidImage(8, 8, colors[i]));
         }
         image = new TKxImage(&window);
         image->setObjectName("BtnImage");
@@ -74,14 +56,14 @@ private slots:
         QList<TKxImage *> entered, left;
         k.OnMouseEnter = [&](TKxImage *s) { entered << s; };
         k.OnMouseLeave = [&](TKxImage *s) { left << s; };
-        enter(k);
+        SendHover(k, true);
         QCOMPARE(shown(k), QColor(Qt::red)); // no mouse-over effect yet
-        leave(k);
+        SendHover(k, false);
         k.SetMouseOverEffect(true);
-        enter(k);
+        SendHover(k, true);
         QCOMPARE(k.ImageIndex(), 1);
         QCOMPARE(shown(k), QColor(Qt::green));
-        leave(k);
+        SendHover(k, false);
         QCOMPARE(shown(k), QColor(Qt::red));
         QCOMPARE(entered, (QList<TKxImage *>{&k, &k}));
         QCOMPARE(left, (QList<TKxImage *>{&k, &k}));
@@ -90,7 +72,7 @@ private slots:
     void picturesAreCopiedWhenShown()
     {
         Fixture f;
-        f.pictures[0]->SetPicture(solid(Qt::yellow));
+        f.pictures[0]->SetPicture(SolidImage(8, 8, Qt::yellow));
         QCOMPARE(shown(*f.image), QColor(Qt::red));
         f.image->SetImageIndex(0);
         QCOMPARE(shown(*f.image), QColor(Qt::yellow));
@@ -108,14 +90,14 @@ private slots:
         // Entering while disabled only records the pointer.
         int callbacks = 0;
         k.OnMouseEnter = [&](TKxImage *) { ++callbacks; };
-        enter(k);
+        SendHover(k, true);
         QVERIFY(k.MouseInside());
         QCOMPARE(callbacks, 0);
         QCOMPARE(shown(k), QColor(Qt::blue));
         k.setEnabled(true);
         QCOMPARE(k.ImageIndex(), 1);
         QCOMPARE(shown(k), QColor(Qt::green));
-        leave(k);
+        SendHover(k, false);
         k.setEnabled(false);
         QCOMPARE(shown(k), QColor(Qt::blue));
         k.setEnabled(true);
@@ -127,7 +109,7 @@ private slots:
         Fixture f;
         f.image->SetImage(3, nullptr);
         f.image->SetMouseOverEffect(true);
-        enter(*f.image);
+        SendHover(*f.image, true);
         f.image->setEnabled(false);
         QCOMPARE(shown(*f.image), QColor(Qt::green));
     }
@@ -155,8 +137,8 @@ private slots:
         auto *right = new QWidget(&window);
         right->setObjectName("PlRight");
         TImageList list(8, 8);
-        list.Add(solid(Qt::white));
-        list.Add(solid(Qt::black));
+        list.Add(SolidImage(8, 8, Qt::white));
+        list.Add(SolidImage(8, 8, Qt::black));
         TKxImage *tabs[4];
         for (int i = 0; i < 4; ++i) {
             tabs[i] = new TKxImage(i < 2 ? left : right);
@@ -184,8 +166,8 @@ private slots:
         QCOMPARE(k.ImageIndex(), 0);
         QVERIFY(k.Picture().isNull());
         TImageList list(8, 8);
-        list.Add(solid(Qt::red));
-        list.Add(solid(Qt::green));
+        list.Add(SolidImage(8, 8, Qt::red));
+        list.Add(SolidImage(8, 8, Qt::green));
         k.SetImageIndex(1);
         k.SetImageList(&list);
         QCOMPARE(k.ImageIndex(), 0);

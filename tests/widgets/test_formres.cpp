@@ -3,6 +3,7 @@
 #include "app/debug.h"
 #include "app/formres.h"
 #include "app/globalvar.h"
+#include "skintest.h"
 #include "support/testutil.h"
 
 #include <QBuffer>
@@ -32,13 +33,6 @@ QByteArray resourceBytes(const QString &name)
 {
     QFile f(QStringLiteral(":/skin/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QImage solid(int w, int h, QColor c)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
 }
 
 } // namespace
@@ -105,7 +99,7 @@ private slots:
 
     void replacementsFromTheProgramFolder()
     {
-        m_dir->write("n.bmp", bmpBytes(solid(85, 21, QColor(10, 200, 30))));
+        m_dir->write("n.bmp", bmpBytes(SolidImage(85, 21, QColor(10, 200, 30))));
         m_dir->write("bg.jpg", resourceBytes("ImgBtnUG_UGN.jpg"));
         m_dir->loadProfile("[Product]\nRes_Path=\n"
                            "[FormRes_TImage]\nImgBtnN=n.bmp\nImgFrameBG=bg.jpg\n");
@@ -118,7 +112,7 @@ private slots:
 
     void replacementsFromAResourceFolder()
     {
-        m_dir->write("skin/face.bmp", bmpBytes(solid(60, 20, Qt::red)));
+        m_dir->write("skin/face.bmp", bmpBytes(SolidImage(60, 20, Qt::red)));
         m_dir->loadProfile("[Product]\nRes_Path=skin\n[FormRes_TImage]\nImgBtnD=face.bmp\n");
         QCOMPARE(TFormRes().Picture("ImgBtnD").size(), QSize(60, 20));
         // Folder written the way profiles of the original platform write it.
@@ -128,7 +122,7 @@ private slots:
 
     void missingFolderOrFileKeepsTheBuiltIns()
     {
-        m_dir->write("n.bmp", bmpBytes(solid(10, 10, Qt::red)));
+        m_dir->write("n.bmp", bmpBytes(SolidImage(10, 10, Qt::red)));
         m_dir->loadProfile("[Product]\nRes_Path=nowhere\n[FormRes_TImage]\nImgBtnN=n.bmp\n");
         QCOMPARE(TFormRes().Picture("ImgBtnN").size(), QSize(85, 21));
         m_dir->loadProfile("[Product]\n[FormRes_TImage]\nImgBtnN=missing.bmp\n");

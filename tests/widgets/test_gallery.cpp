@@ -10,6 +10,7 @@
 #include "controls/panel.h"
 #include "controls/sortlistview.h"
 #include "controls/trifacebtn.h"
+#include "skintest.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -81,17 +82,6 @@ void drawButton(QPainter &p, TColorBtn &b, const QPoint &at, TOwnerDrawState sta
     p.restore();
 }
 
-void hover(QWidget &w, bool inside)
-{
-    if (inside) {
-        QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-        QCoreApplication::sendEvent(&w, &e);
-    } else {
-        QEvent e(QEvent::Leave);
-        QCoreApplication::sendEvent(&w, &e);
-    }
-}
-
 void skinButton(TTrifaceBtn &b, const QString &caption)
 {
     b.setText(caption);
@@ -150,9 +140,9 @@ private slots:
         sheet.add("normal", [&](QPainter &p) { drawButton(p, b, at, {}); });
         sheet.add("focused (shaped)", [&](QPainter &p) { drawButton(p, b, at, odsFocused); });
         sheet.add("hover", [&](QPainter &p) {
-            hover(b, true);
+            SendHover(b, true);
             drawButton(p, b, at, {});
-            hover(b, false);
+            SendHover(b, false);
         });
         sheet.add("pressed", [&](QPainter &p) { drawButton(p, b, at, odsPressed); });
         sheet.add("disabled", [&](QPainter &p) {
@@ -165,7 +155,7 @@ private slots:
         shift.SetFaceOver(QImage());
         shift.SetShiftOnOver(true);
         sheet.add("shift on over", [&](QPainter &p) {
-            hover(shift, true);
+            SendHover(shift, true);
             drawButton(p, shift, at, {});
         });
         TTrifaceBtn rect(&parent);
@@ -195,9 +185,9 @@ private slots:
             menuButton(b, base);
             sheet.add(base + "N", [&b](QPainter &p) { drawButton(p, b, QPoint(6, 6), {}); });
             sheet.add(base + " hover", [&b](QPainter &p) {
-                hover(b, true);
+                SendHover(b, true);
                 drawButton(p, b, QPoint(6, 6), {});
-                hover(b, false);
+                SendHover(b, false);
             });
         }
         for (const QString &item : {QStringLiteral("ImgBtnUG_UG"), QStringLiteral("ImgBtnUG_QIG")})
@@ -301,7 +291,7 @@ private slots:
         auto shot = [&k](QPainter &p) { p.drawImage(8, 4, k.grab().toImage()); };
         sheet.add("normal", shot);
         sheet.add("mouse over", [&](QPainter &p) {
-            hover(k, true);
+            SendHover(k, true);
             shot(p);
         });
         sheet.add("disabled (no slot 3)", [&](QPainter &p) {
@@ -310,7 +300,7 @@ private slots:
             k.setEnabled(true);
         });
         sheet.add("left again", [&](QPainter &p) {
-            hover(k, false);
+            SendHover(k, false);
             shot(p);
         });
         QVERIFY(sheet.render(2).save(galleryPath("image_buttons.png")));
@@ -390,6 +380,16 @@ private slots:
             label->SetEllipsisEnd(i == 1);
             label->SetEllipsisWord(i == 2);
         }
+        auto *painted = new TPaintPanel(&box);
+        painted->setGeometry(170, 50, 140, 58);
+        painted->OnPaint = [](TPaintPanel *sender) {
+            QPainter &p = *sender->Canvas();
+            p.fillRect(sender->rect(), QColor(229, 236, 248));
+            p.setPen(QColor(152, 181, 226));
+            p.drawRect(sender->rect().adjusted(0, 0, -1, -1));
+            p.setPen(Qt::black);
+            p.drawText(sender->rect(), Qt::AlignCenter, "Painted by OnPaint");
+        };
         for (int i = 0; i < 4; ++i) {
             auto *edit = new TCenterEdit(&box);
             edit->setGeometry(10 + i * 40, 115, 34, 22);
@@ -437,7 +437,7 @@ private slots:
         exitBtn.move(20, 292);
         backBtn.move(400, 292);
         nextBtn.move(495, 292);
-        hover(nextBtn, true);
+        SendHover(nextBtn, true);
         QVERIFY(window.grab().save(galleryPath("window_wizard.png")));
 
         // Tutorial pages.
@@ -445,7 +445,7 @@ private slots:
         tutorial.SetPicture(m_res->Picture("ImgTutorial"));
         tutorial.setGeometry(42, 8, 516, 270);
         group.hide();
-        hover(nextBtn, false);
+        SendHover(nextBtn, false);
         nextBtn.setText("Next");
         QVERIFY(window.grab().save(galleryPath("window_tutorial.png")));
         tutorial.SetPicture(m_res->Picture("ImgTutorial2"));
@@ -470,7 +470,7 @@ private slots:
         guide.move(383, 198);
         reg.move(383, 235);
         exitBtn.move(383, 271);
-        hover(wizard, true);
+        SendHover(wizard, true);
         QVERIFY(window.grab().save(galleryPath("window_launcher.png")));
 
         // Sub-menu open: the two items below the guide button, the rest 48 px down.
@@ -490,8 +490,8 @@ private slots:
             item->SetImage(1, over);
             item->SetMouseOverEffect(true);
         }
-        hover(wizard, false);
-        hover(qig, true);
+        SendHover(wizard, false);
+        SendHover(qig, true);
         reg.move(383, 283);
         exitBtn.move(383, 319);
         QVERIFY(window.grab().save(galleryPath("window_launcher_submenu.png")));
