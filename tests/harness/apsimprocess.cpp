@@ -46,10 +46,10 @@ bool CApsimProcess::Start(int timeoutMs)
     }
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        const QString line = ReadLine(int(deadline.remainingTime()));
+        const std::optional<QString> line = ReadLine(int(deadline.remainingTime()));
         if (line == QLatin1String("ready"))
             return true;
-        if (line.isNull()) {
+        if (!line) {
             m_error = QStringLiteral("apsim did not become ready");
             Stop();
             return false;
@@ -57,7 +57,7 @@ bool CApsimProcess::Start(int timeoutMs)
     }
 }
 
-QString CApsimProcess::ReadLine(int timeoutMs)
+std::optional<QString> CApsimProcess::ReadLine(int timeoutMs)
 {
     const QDeadlineTimer deadline(std::max(timeoutMs, 0));
     for (;;) {
@@ -68,7 +68,7 @@ QString CApsimProcess::ReadLine(int timeoutMs)
             return line;
         }
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
-            return {};
+            return std::nullopt;
         if (m_process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
             m_stdout += m_process.readAllStandardOutput();
     }
@@ -87,8 +87,7 @@ void CApsimProcess::Stop()
 
 QString CApsimProcess::ErrorString() const
 {
-    const QString err =
-        QString::fromLocal8Bit(const_cast<QProcess &>(m_process).readAllStandardError());
+    const QString err = QString::fromLocal8Bit(m_process.readAllStandardError());
     return m_error + (err.isEmpty() ? QString() : QStringLiteral(": ") + err.trimmed());
 }
 
@@ -140,10 +139,10 @@ QString CApsimProcess::Control(const QString &line, int timeoutMs)
     m_process.waitForBytesWritten(timeoutMs);
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        const QString answer = ReadLine(int(deadline.remainingTime()));
-        if (answer.isNull())
+        const std::optional<QString> answer = ReadLine(int(deadline.remainingTime()));
+        if (!answer)
             return QStringLiteral("error: no answer");
-        if (answer == QLatin1String("ok") || answer.startsWith(QLatin1String("error")))
-            return answer;
+        if (answer == QLatin1String("ok") || answer->startsWith(QLatin1String("error")))
+            return *answer;
     }
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 class CApsimProcess {
 public:
@@ -48,13 +49,13 @@ public:
     QString Control(const QString &line, int timeoutMs = 5000);
 
 private:
-    QString ReadLine(int timeoutMs);
+    std::optional<QString> ReadLine(int timeoutMs);
 
     QString m_iface;
     QString m_netns;
     QStringList m_args;
     QTemporaryDir m_dir;
-    QProcess m_process;
+    mutable QProcess m_process; // reading its error output is no change of ours
     QByteArray m_stdout;
     QString m_error;
 };

@@ -47,6 +47,12 @@ Tlvs ReadTlvs(const QByteArray &payload)
     return t;
 }
 
+// Only the right password makes the token readable.
+bool HasToken(const Tlvs &t)
+{
+    return t.Get(TLV::AUTH_TOKEN) == QByteArray(kAuthToken.data(), qsizetype(kAuthToken.size()));
+}
+
 QString CommandName(uint8_t command, const QByteArray &payload)
 {
     const Tlvs t = ReadTlvs(payload);
@@ -211,8 +217,7 @@ QByteArray CSimDevice::ConfigReply(bool modeOnly) const
 
 bool CSimDevice::ReadsLogin(const QByteArray &payload) const
 {
-    const Tlvs t = ReadTlvs(Decipher(payload));
-    return t.Get(TLV::AUTH_TOKEN) == QByteArray(kAuthToken.data(), qsizetype(kAuthToken.size()));
+    return HasToken(ReadTlvs(Decipher(payload)));
 }
 
 Handled CSimDevice::Handle(const Request &r, bool readElsewhere)
@@ -293,8 +298,7 @@ Handled CSimDevice::Handle(const Request &r, bool readElsewhere)
 Handled CSimDevice::HandleLogin(const Request &r, Handled h, bool readElsewhere)
 {
     const Tlvs t = ReadTlvs(h.payload);
-    const bool readable =
-        t.Get(TLV::AUTH_TOKEN) == QByteArray(kAuthToken.data(), qsizetype(kAuthToken.size()));
+    const bool readable = HasToken(t);
     const QByteArray mac(reinterpret_cast<const char *>(m_config.mac), 6);
     if ((readable && t.Get(TLV::DEV_MAC) != mac) || (!readable && readElsewhere)) {
         h.concerned = false;
