@@ -49,9 +49,9 @@ bool CUDPSocket::Start(QObject *notifyWnd, unsigned notifyMsg)
 bool CUDPSocket::Open()
 {
     Close();
+    m_localIPText = LocalIP.toLatin1();
     in_addr source{};
-    m_sourceAddr =
-        inet_pton(AF_INET, LocalIP.toLatin1().constData(), &source) == 1 ? source.s_addr : 0;
+    m_sourceAddr = inet_pton(AF_INET, m_localIPText.constData(), &source) == 1 ? source.s_addr : 0;
     Sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
     if (Sock < 0)
         return false;
@@ -154,9 +154,13 @@ int CUDPSocket::Recv(uint8_t *buffer, size_t size, uint16_t &port, QString &addr
             m_wouldBlock = errno == EAGAIN || errno == EWOULDBLOCK;
             return -1;
         }
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-        address = QString::fromLatin1(text);
+        if (m_lastFromText.isEmpty() || from.sin_addr.s_addr != m_lastFrom) {
+            char text[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+            m_lastFrom = from.sin_addr.s_addr;
+            m_lastFromText = QString::fromLatin1(text);
+        }
+        address = m_lastFromText;
         port = ntohs(from.sin_port);
         return int(n);
     } catch (...) {

@@ -35,6 +35,9 @@ public:
     // The last Recv found the queue empty; not a failure.
     bool WouldBlock() const { return m_wouldBlock; }
 
+    // LocalIP as the socket was opened with, for the log.
+    const char *LocalIPText() const { return m_localIPText.constData(); }
+
     // Readiness of the socket (the notifier's handler); public for tests.
     void OnUMSocket(int socket, int event);
 
@@ -51,6 +54,10 @@ public:
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     uint32_t m_sourceAddr = 0; // network order, from LocalIP
+    QByteArray m_localIPText;
+    // The last sender and its dotted text: replies come from few addresses.
+    uint32_t m_lastFrom = 0;
+    QString m_lastFromText;
     bool m_wouldBlock = false;
     bool m_recvCalled = false;
 };

@@ -24,9 +24,9 @@ namespace {
 const uint8_t kNoDevice[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 const char kBroadcast[] = "255.255.255.255";
 
-void DumpPacket(const QString &title, const uint8_t *bytes, size_t length)
+// The bytes in hex, 16 to a line, after the title line.
+void DumpBytes(const uint8_t *bytes, size_t length)
 {
-    LogPrintf("%s", qPrintable(title));
     static const char digits[] = "0123456789ABCDEF";
     char line[16 * 3 + 1];
     for (size_t off = 0; off < length; off += 16) {
@@ -39,6 +39,13 @@ void DumpPacket(const QString &title, const uint8_t *bytes, size_t length)
         line[n * 3] = '\0';
         LogPrintf("%s", line);
     }
+}
+
+// Received: after deciphering, so the log shows the clear payload.
+void DumpPacket(const char *fromAddr, uint16_t fromPort, const uint8_t *bytes, size_t length)
+{
+    LogPrintf("[Rx] %s:%d size=%d", fromAddr, fromPort, int(length));
+    DumpBytes(bytes, length);
 }
 
 } // namespace
@@ -136,7 +143,7 @@ void TFormUDP::UDPSocketRead(CUDPSocket *socket)
 {
     if (socket == nullptr)
         return;
-    LogPrintf("Local IP:%s", qPrintable(socket->LocalIP));
+    LogPrintf("Local IP:%s", socket->LocalIPText());
     m_localIP = socket->LocalIP;
     uint16_t port = 0;
     QString address;
@@ -147,17 +154,22 @@ void TFormUDP::UDPSocketRead(CUDPSocket *socket)
         LogPrintf("TFormUDP::UDPSocketRead() %d", n);
 }
 
-QByteArray TFormUDP::CipherKey() const
+const CRc4Key &TFormUDP::Cipher()
 {
-    return g_Var.Password.toUtf8();
+    if (!m_cipher || g_Var.Password != m_cipherPassword) {
+        m_cipherPassword = g_Var.Password;
+        const QByteArray key = m_cipherPassword.toUtf8();
+        m_cipher = std::make_unique<CRc4Key>(reinterpret_cast<const uint8_t *>(key.constData()),
+                                             int(key.size()));
+    }
+    return *m_cipher;
 }
 
 void TFormUDP::SendPacket(uint8_t *packet, size_t length)
 {
-    DumpPacket(QString::asprintf("[Tx] size=%d", int(length)), packet, length);
-    const QByteArray key = CipherKey();
-    Crypt(reinterpret_cast<const uint8_t *>(key.constData()), int(key.size()), packet + HEADER_SIZE,
-          length - HEADER_SIZE);
+    LogPrintf("[Tx] size=%d", int(length));
+    DumpBytes(packet, length);
+    Cipher().Apply(packet + HEADER_SIZE, length - HEADER_SIZE);
     if (m_sockets.empty() && PacketSent)
         PacketSent(packet, length, nullptr);
     for (const auto &socket : m_sockets) {
@@ -291,12 +303,13 @@ void TFormUDP::ProcRecvData(uint8_t *data, int length, const QString &fromAddr, 
         return;
     uint8_t *payload = data + HEADER_SIZE;
     const size_t n = size_t(length) - HEADER_SIZE;
-    if (data[OFF_COMMAND] != CMD_DISCOVER) {
-        const QByteArray key = CipherKey();
-        Crypt(reinterpret_cast<const uint8_t *>(key.constData()), int(key.size()), payload, n);
+    if (data[OFF_COMMAND] != CMD_DISCOVER)
+        Cipher().Apply(payload, n);
+    if (fromAddr != m_dumpAddr) {
+        m_dumpAddr = fromAddr;
+        m_dumpAddrText = fromAddr.toLatin1();
     }
-    DumpPacket(QStringLiteral("[Rx] %1:%2 size=%3").arg(fromAddr).arg(fromPort).arg(length), data,
-               size_t(length));
+    DumpPacket(m_dumpAddrText.constData(), fromPort, data, size_t(length));
     Dispatch(data, payload, n, fromAddr, socket);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CPacketBuilder;
+class CRc4Key;
 class CUDPSocket;
 class TTimer;
 
@@ -115,7 +116,8 @@ private:
     void TimerWaitTimer();
     void StopWait();
     void Post(unsigned msg, WPARAM wParam, LPARAM lParam);
-    QByteArray CipherKey() const;
+    // The password's key schedule, made again only when the password changes.
+    const CRc4Key &Cipher();
 
     // Receiving.
     bool CheckDatagram(const uint8_t *data, int length) const;
@@ -146,6 +148,10 @@ private:
     bool m_loggedIn = false;
     QString m_localIP;
     std::unique_ptr<uint8_t[]> m_recvBuffer;
+    std::unique_ptr<CRc4Key> m_cipher;
+    QString m_cipherPassword;
+    QString m_dumpAddr; // the sender of the last dump, and its text
+    QByteArray m_dumpAddrText;
 };
 
 // The program's engine (the first one created), reachable by every page.
