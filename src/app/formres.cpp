@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <mutex>
 
 TFormRes *FormRes = nullptr;
 
@@ -74,7 +75,8 @@ QString localPath(QString path)
 // The skin lives in a static library: its resources need an explicit start.
 static void initSkinResources()
 {
-    Q_INIT_RESOURCE(skin);
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(skin); });
 }
 
 // ---- TImageList ----

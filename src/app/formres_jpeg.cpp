@@ -40,55 +40,76 @@ void emitMessage(j_common_ptr cinfo, int level)
     }
 }
 
+// The decompressor and its error manager live outside the functions that
+// set the jump point, and those functions hold nothing with a destructor, so
+// a jump back never skips one or reads a clobbered local.
+struct Decoder {
+    Decoder()
+    {
+        cinfo.err = jpeg_std_error(&err.pub);
+        err.pub.error_exit = errorExit;
+        err.pub.output_message = outputMessage;
+        err.pub.emit_message = emitMessage;
+        err.message[0] = '\0';
+    }
+    ~Decoder() { jpeg_destroy_decompress(&cinfo); }
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
+
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+};
+
+bool readHeader(Decoder &d, const QByteArray &data)
+{
+    if (setjmp(d.err.jump) != 0)
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&d.cinfo, TRUE);
+    d.cinfo.out_color_space = JCS_RGB;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return true;
+}
+
+bool readPixels(Decoder &d, uchar *bits, qsizetype bytesPerLine)
+{
+    if (setjmp(d.err.jump) != 0)
+        return false;
+    jpeg_start_decompress(&d.cinfo);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        JSAMPROW row = bits + qsizetype(d.cinfo.output_scanline) * bytesPerLine;
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+QImage fail(QString *error, const QString &reason)
+{
+    if (error != nullptr)
+        *error = reason;
+    return QImage();
+}
+
 } // namespace
 
 QImage DecodeJpeg(const QByteArray &data, QString *error)
 {
-    jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = errorExit;
-    err.pub.output_message = outputMessage;
-    err.pub.emit_message = emitMessage;
-    err.message[0] = '\0';
-    // Everything with a destructor lives before the jump point, so a jump
-    // back never skips one.
-    QImage image;
-    QString reason;
-
-    if (setjmp(err.jump) != 0) {
-        jpeg_destroy_decompress(&cinfo);
-        if (error != nullptr)
-            *error = QString::fromLatin1(err.message);
-        return QImage();
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    if ((long long)cinfo.image_width * cinfo.image_height > kMaxPixels) {
-        reason = QStringLiteral("picture too large");
-    } else {
-        jpeg_start_decompress(&cinfo);
-        image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
-        if (image.isNull() || cinfo.output_components != 3) {
-            reason = QStringLiteral("cannot hold the picture");
-        } else {
-            while (cinfo.output_scanline < cinfo.output_height) {
-                JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
-                jpeg_read_scanlines(&cinfo, &row, 1);
-            }
-            jpeg_finish_decompress(&cinfo);
-            if (err.pub.num_warnings > 0)
-                reason = QString::fromLatin1(err.message);
-        }
-    }
-    jpeg_destroy_decompress(&cinfo);
-    if (!reason.isEmpty()) {
-        if (error != nullptr)
-            *error = reason;
-        return QImage();
-    }
+    Decoder d;
+    if (!readHeader(d, data))
+        return fail(error, QString::fromLatin1(d.err.message));
+    const long long width = d.cinfo.output_width, height = d.cinfo.output_height;
+    if (width * height > kMaxPixels || d.cinfo.output_components != 3)
+        return fail(error, QStringLiteral("picture too large or not in colour"));
+    QImage image(int(width), int(height), QImage::Format_RGB888);
+    if (image.isNull())
+        return fail(error, QStringLiteral("not enough memory for the picture"));
+    if (!readPixels(d, image.bits(), image.bytesPerLine()))
+        return fail(error, QString::fromLatin1(d.err.message));
+    // Warnings mean damaged data (a truncated file is padded with grey).
+    if (d.err.pub.num_warnings > 0)
+        return fail(error, QString::fromLatin1(d.err.message));
     return image.convertToFormat(QImage::Format_RGB32);
 }

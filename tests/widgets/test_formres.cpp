@@ -166,6 +166,16 @@ private slots:
         QCOMPARE(image.size(), QSize(552, 240));
         QVERIFY(DecodeJpeg(QByteArray(), &error).isNull());
         QVERIFY(!error.isEmpty());
+
+        // A header that claims 60000 x 60000 pixels is refused before any
+        // memory is taken for it.
+        QByteArray huge = resourceBytes("ImgBtnUG_UGN.jpg");
+        const int sof = huge.indexOf("\xFF\xC0");
+        QVERIFY(sof > 0);
+        huge.replace(sof + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
+        error.clear();
+        QVERIFY(DecodeJpeg(huge, &error).isNull());
+        QVERIFY(error.contains("too large"));
     }
 
     void copiesDoNotFollowTheHolder()
