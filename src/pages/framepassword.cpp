@@ -1,12 +1,49 @@
 #include "framepassword.h"
 
+#include "app/globalvar.h"
+#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "pages/devpage.h"
+#include "protocol/formudp.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+constexpr int LOGIN_WAIT_MS = 5000;
+constexpr int CONFIG_WAIT_MS = 15000;
+constexpr int PASSWORD_MAX = 16;
+} // namespace
 
 TFramePassword::TFramePassword(QWidget *parent) : TFrameBase(parent)
 {
     CreateBackground();
+    GBoxPassword =
+        CreateGroupBox(QStringLiteral("GBoxPassword"), QString(), QRect(20, 8, 560, 272));
+    LbPassword = CreateLabel(GBoxPassword, QStringLiteral("LbPassword"),
+                             QStringLiteral("Password:"), QRect(40, 92, 120, 21));
+    LbPassword->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EdtPassword = new QLineEdit(GBoxPassword);
+    EdtPassword->setObjectName(QStringLiteral("EdtPassword"));
+    EdtPassword->setGeometry(168, 92, 180, 21);
+    EdtPassword->setMaxLength(PASSWORD_MAX);
+    EdtPassword->setEchoMode(QLineEdit::Password);
+    EdtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    LbDefPswd =
+        CreateLabel(GBoxPassword, QStringLiteral("LbDefPswd"),
+                    QStringLiteral("( default password is blank )"), QRect(356, 92, 190, 21));
+    LbInfo1 = CreateLabel(GBoxPassword, QStringLiteral("LbInfo1"),
+                          QStringLiteral("NOTE: For security purposed we recommend changing the "
+                                         "default password after setup is complete."),
+                          QRect(40, 140, 480, 34), true);
     CreateStandardButtons(QStringLiteral("Exit"), QStringLiteral("Back"), QStringLiteral("Login"));
-    BtnNext->setObjectName(QStringLiteral("BtnLogin"));
+    BtnLogin = BtnNext;
+    BtnLogin->setObjectName(QStringLiteral("BtnLogin"));
+    BtnLogin->disconnect(this);
+    connect(BtnLogin, &QPushButton::clicked, this, [this] { BtnLoginClick(); });
+    // Return in the field logs in, as the button does.
+    connect(EdtPassword, &QLineEdit::returnPressed, BtnLogin, &QPushButton::click);
 }
 
 void TFramePassword::InitPage()
@@ -14,6 +51,69 @@ void TFramePassword::InitPage()
     SkinBackground();
     SkinButton(BtnExit);
     SkinButton(BtnBack);
-    SkinButton(BtnNext);
+    SkinButton(BtnLogin);
     TFrameBase::InitPage();
+}
+
+bool TFramePassword::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
+{
+    if (direction == DIR_FORWARD)
+        EdtPassword->setText(g_Var.Password);
+    LbDefPswd->setText(QStringLiteral("( default password is blank. ") + QStringLiteral(" )"));
+    return TFrameBase::EnterPage(prevPage, direction, arg);
+}
+
+void TFramePassword::AfterEnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
+{
+    FocusEdit(EdtPassword);
+    TFrameBase::AfterEnterPage(prevPage, direction, arg);
+}
+
+void TFramePassword::BtnLoginClick()
+{
+    if (m_progress)
+        return; // a login is running
+    g_Var.Password = EdtPassword->text();
+    TFormProgress progress(window());
+    progress.SetStepCallback([this] { LoginStep(); });
+    m_progress = &progress;
+    const int result = progress.ShowCentered(this);
+    m_progress = nullptr;
+    if (result == MR_OK) {
+        Navigate(NAV_NEXT);
+        return;
+    }
+    ShowPageMessage(this, QStringLiteral("ER_LOGIN"),
+                    QStringLiteral("Unable to login the deivce."));
+    FocusEdit(EdtPassword);
+    if (g_Var.NonWorking)
+        Navigate(NAV_NEXT);
+}
+
+void TFramePassword::LoginStep()
+{
+    if (FormUDP == nullptr || !FormUDP->SendLogin(LOGIN_WAIT_MS))
+        m_progress->SetModalResult(MR_CANCEL);
+}
+
+void TFramePassword::WndProc(TMessage &msg)
+{
+    if (m_progress) {
+        const int state = int(msg.WParam);
+        if (msg.Msg == UM_UDP_REPLY && state == WAIT_LOGIN) {
+            if (msg.LParam != 0 && FormUDP->SendGetConfig(CONFIG_WAIT_MS))
+                return;
+            m_progress->SetModalResult(MR_CANCEL);
+            return;
+        }
+        if (msg.Msg == UM_UDP_REPLY && state == WAIT_GET_CONFIG) {
+            m_progress->SetModalResult(MR_OK);
+            return;
+        }
+        if (msg.Msg == UM_UDP_TIMEOUT && (state == WAIT_LOGIN || state == WAIT_GET_CONFIG)) {
+            m_progress->SetModalResult(MR_CANCEL);
+            return;
+        }
+    }
+    TFrameBase::WndProc(msg);
 }

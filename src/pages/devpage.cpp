@@ -1,0 +1,44 @@
+#include "devpage.h"
+
+#include "app/globalvar.h"
+#include "platform/dialogs.h"
+#include "protocol/formudp.h"
+
+void ShowPageText(QWidget *page, const QString &text)
+{
+    ShowMessageBox(page, text, g_Var.MsgTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+void ShowPageMessage(QWidget *page, const QString &key, const QString &text)
+{
+    ShowPageText(page, g_Var.MessageText(key, text));
+}
+
+void ShowConnectError(QWidget *page)
+{
+    ShowPageMessage(page, QStringLiteral("ER_CONNECT"),
+                    QStringLiteral("Unable to connect to the device."));
+}
+
+CGuardedExchange::Spec IPApplySpec()
+{
+    CGuardedExchange::Spec spec;
+    spec.send = [] { FormUDP->SendIPSetting(32000); };
+    spec.requestStates = {WAIT_IP_SETTING};
+    return spec;
+}
+
+bool CPageExchange::Run(QWidget *page, CGuardedExchange::Spec spec)
+{
+    CGuardedExchange exchange(page, std::move(spec));
+    m_current = &exchange;
+    const bool ok = exchange.Run();
+    m_current = nullptr;
+    return ok;
+}
+
+void CPageExchange::Forward(const TMessage &msg)
+{
+    if (m_current)
+        m_current->HandleMessage(msg);
+}
