@@ -175,7 +175,7 @@ private slots:
     void menuButtons()
     {
         QWidget parent;
-        const QImage panel = m_res->Picture("ImgBGAutorun").copy(373, 150, 209, 44);
+        const QImage panel = m_res->Picture("ImgBGAutorun").copy(372, 144, 209, 44);
         CSheet sheet(209, 44, panel);
         const QString bases[] = {"ImgBtnSetupWizard", "ImgBtnUG", "ImgBtnProductReg", "ImgBtnExit"};
         std::vector<std::unique_ptr<TTrifaceBtn>> buttons;
@@ -434,9 +434,9 @@ private slots:
         skinButton(exitBtn, "Exit");
         skinButton(backBtn, "Back");
         skinButton(nextBtn, "Configure");
-        exitBtn.move(20, 292);
-        backBtn.move(400, 292);
-        nextBtn.move(495, 292);
+        exitBtn.move(20, 290);
+        backBtn.move(400, 290);
+        nextBtn.move(495, 290);
         SendHover(nextBtn, true);
         QVERIFY(window.grab().save(galleryPath("window_wizard.png")));
 
@@ -466,10 +466,11 @@ private slots:
         menuButton(guide, "ImgBtnUG");
         menuButton(reg, "ImgBtnProductReg");
         menuButton(exitBtn, "ImgBtnExit");
-        wizard.move(383, 160);
-        guide.move(383, 198);
-        reg.move(383, 235);
-        exitBtn.move(383, 271);
+        // The launcher's own layout.
+        wizard.move(378, 150);
+        guide.move(378, 190);
+        reg.move(378, 230);
+        exitBtn.move(378, 268);
         SendHover(wizard, true);
         QVERIFY(window.grab().save(galleryPath("window_launcher.png")));
 
@@ -483,8 +484,8 @@ private slots:
         d2.SetPicture(m_res->Picture("ImgBtnUG_QIGD"));
         TKxImage ug(&window), qig(&window);
         for (auto [item, normal, over, y] :
-             {std::tuple{&ug, &n1, &d1, 231}, std::tuple{&qig, &n2, &d2, 254}}) {
-            item->setGeometry(383, y, 198, 21);
+             {std::tuple{&ug, &n1, &d1, 224}, std::tuple{&qig, &n2, &d2, 248}}) {
+            item->setGeometry(378, y, 197, 21);
             item->SetImageSource(ksrcImage);
             item->SetImage0(normal);
             item->SetImage(1, over);
@@ -492,8 +493,8 @@ private slots:
         }
         SendHover(wizard, false);
         SendHover(qig, true);
-        reg.move(383, 283);
-        exitBtn.move(383, 319);
+        reg.move(378, 278);
+        exitBtn.move(378, 316);
         QVERIFY(window.grab().save(galleryPath("window_launcher_submenu.png")));
     }
 

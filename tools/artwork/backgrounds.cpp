@@ -143,8 +143,9 @@ QImage AutorunBackground()
     p.restore();
     DrawAccessPoint(p, QRectF(86, 300, 180, 62), true);
 
-    // Menu panel on the right, for the 197-pixel menu column at x = 383.
-    const QRectF panel(368.5, 126.5, 219, 250);
+    // Menu panel on the right, around the 197-pixel menu column at x 378-575
+    // whose first button sits at y 150.
+    const QRectF panel(366.5, 112.5, 221, 260);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 50));
     p.drawRoundedRect(panel.translated(0, 3), 10, 10);
@@ -153,9 +154,9 @@ QImage AutorunBackground()
     p.drawRoundedRect(panel, 10, 10);
     p.setPen(Steel);
     p.setFont(Sans(10, true));
-    p.drawText(QRectF(384, 134, 190, 16), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(380, 120, 190, 16), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("MAIN MENU"));
-    p.fillRect(QRectF(384, 152, 196, 1), Line);
+    p.fillRect(QRectF(378, 139, 197, 1), Line);
 
     // Footer hint.
     p.setPen(QColor(255, 255, 255, 150));
