@@ -1,18 +1,313 @@
 #include "framewlprofconfirm.h"
 
+#include "app/debug.h"
+#include "app/globalvar.h"
+#include "app/utility.h"
+#include "controls/ellipsislabel.h"
 #include "controls/trifacebtn.h"
+#include "pages/formprogress.h"
+#include "pages/wlhelpers.h"
+#include "platform/dialogs.h"
+#include "protocol/formudp.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+constexpr int CAPTION_LEFT = 40;
+constexpr int VALUE_LEFT = 180;
+constexpr int ROW_STEP = 18;
+constexpr int ROW_HEIGHT = 16;
+constexpr int HEADING_TOP = 18;
+constexpr int WIRELESS_BELOW_NETWORK = 73;
+constexpr int PRINT_HEADING_X = 100;
+constexpr int PRINT_ROW_X = 200;
+constexpr int PRINT_BLOCK_GAP = 100;
+} // namespace
+
+QLabel *TFrameWlProfConfirm::AddCaption(const char *name, const char *text, int top)
+{
+    return CreateLabel(GBoxConfirm, QString::fromLatin1(name), QString::fromLatin1(text),
+                       QRect(CAPTION_LEFT, top, VALUE_LEFT - CAPTION_LEFT - 6, ROW_HEIGHT));
+}
+
+template <class T> T *TFrameWlProfConfirm::AddValue(const char *name, int top)
+{
+    auto *label = new T(GBoxConfirm);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(VALUE_LEFT, top, 540 - VALUE_LEFT, ROW_HEIGHT);
+    return label;
+}
 
 TFrameWlProfConfirm::TFrameWlProfConfirm(QWidget *parent) : TFrameBase(parent)
 {
     CreateBackground();
+    GBoxConfirm = CreateGroupBox(QStringLiteral("GBoxConfirm"),
+                                 QStringLiteral("Confirm New Settings"), QRect(20, 8, 560, 272));
+    int y = HEADING_TOP;
+    LbNetworkInfo = CreateLabel(GBoxConfirm, QStringLiteral("LbNetworkInfo"),
+                                QStringLiteral("Network Settings"), QRect(20, y, 300, ROW_HEIGHT));
+    LbIP = AddCaption("LbIP", "IP Address:", y += ROW_STEP);
+    LblIP = AddValue<QLabel>("LblIP", y);
+    LbMask = AddCaption("LbMask", "Subnet:", y += ROW_STEP);
+    LblMask = AddValue<QLabel>("LblMask", y);
+    LbGateway = AddCaption("LbGateway", "Gateway:", y += ROW_STEP);
+    LblGateway = AddValue<QLabel>("LblGateway", y);
+    y = HEADING_TOP + WIRELESS_BELOW_NETWORK;
+    LbWirelessInfo =
+        CreateLabel(GBoxConfirm, QStringLiteral("LbWirelessInfo"),
+                    QStringLiteral("Wireless Settings"), QRect(20, y, 300, ROW_HEIGHT));
+    LbSSID = AddCaption("LbSSID", "SSID", y += ROW_STEP);
+    LblSSID = AddValue<TEllipsisLabel>("LblSSID", y);
+    LblSSID->SetEllipsisEnd(true);
+    LbWirelessMode = AddCaption("LbWirelessMode", "Wireless Mode:", y += ROW_STEP);
+    LblWirelessMode = AddValue<QLabel>("LblWirelessMode", y);
+    LbSecurity = AddCaption("LbSecurity", "Security Mode:", y += ROW_STEP);
+    LblSecurity = AddValue<QLabel>("LblSecurity", y);
+    LbInfo1 = AddCaption("LbInfo1", "", y += ROW_STEP);
+    LblInfo1 = AddValue<QLabel>("LblInfo1", y);
+    LbInfo2 = AddCaption("LbInfo2", "", y += ROW_STEP);
+    LblInfo2 = AddValue<QLabel>("LblInfo2", y);
+    LbInfo3 = AddCaption("LbInfo3", "", y += ROW_STEP);
+    LblInfo3 = AddValue<QLabel>("LblInfo3", y);
+    for (QLabel *heading : {LbNetworkInfo, LbWirelessInfo}) {
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+    }
+    LbComfirmMsg = CreateLabel(GBoxConfirm, QStringLiteral("LbComfirmMsg"),
+                               QStringLiteral("Save or print your configuration settings "
+                                              "(recommended)"),
+                               QRect(20, 232, 340, 30), true);
+    BtnSave =
+        CreateButton(QStringLiteral("BtnSave"), QStringLiteral("Save"), QRect(390, 246, 85, 21));
+    BtnPrint =
+        CreateButton(QStringLiteral("BtnPrint"), QStringLiteral("Print"), QRect(485, 246, 85, 21));
     CreateStandardButtons();
+    connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
+    connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
+    OnClick(BtnNext, this, [this] { BtnNextClick(); });
 }
 
 void TFrameWlProfConfirm::InitPage()
 {
     SkinBackground();
-    SkinButton(BtnExit);
-    SkinButton(BtnBack);
-    SkinButton(BtnNext);
+    for (TTrifaceBtn *b : {BtnSave, BtnPrint, BtnExit, BtnBack, BtnNext})
+        SkinButton(b);
     TFrameBase::InitPage();
+}
+
+bool TFrameWlProfConfirm::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
+{
+    if (direction == DIR_FORWARD) {
+        FillPage();
+        LayOut();
+    }
+    return TFrameBase::EnterPage(prevPage, direction, arg);
+}
+
+QString TFrameWlProfConfirm::PageText(const char *key, const char *def) const
+{
+    return g_Var.ReadString(ClassName(), QString::fromLatin1(key), QString::fromLatin1(def));
+}
+
+bool TFrameWlProfConfirm::NetworkBlockShown() const
+{
+    return g_Var.DeviceMode == DEVICE_AP || g_Var.WlMethod == 2;
+}
+
+void TFrameWlProfConfirm::FillPage()
+{
+    for (QLabel *l : {LbInfo1, LblInfo1, LbInfo2, LblInfo2, LbInfo3, LblInfo3})
+        l->clear();
+    LblIP->setText(FormatIP(g_Var.NewIP.LAN_IP));
+    LblMask->setText(FormatIP(g_Var.NewIP.LAN_NETMASK));
+    LblGateway->setText(FormatIP(g_Var.NewIP.LAN_GATEWAY));
+    const _tag_AP_ROFIILE &p = g_Var.NewProfile;
+    LblSSID->setText(FieldString(p.WL_SSID));
+    LblWirelessMode->setText(p.WL_MODE <= 9 ? g_Var.OptionNames[WirlessMode_BG + int(p.WL_MODE)]
+                                            : QString());
+    FillSecurity();
+    const bool ap = g_Var.DeviceMode == DEVICE_AP;
+    BtnNext->setText(ap ? PageText("BtnNext_AP", "Configure")
+                        : PageText("BtnNext_BRIDGE", "Connect"));
+    LbWirelessInfo->setText(ap ? PageText("LbWirelessInfo_AP", "Wireless Settings")
+                               : PageText("LbWirelessInfo_BRIDGE", "Wireless Profile"));
+}
+
+void TFrameWlProfConfirm::FillSecurity()
+{
+    const _tag_AP_ROFIILE &p = g_Var.NewProfile;
+    const auto name = [](int first, int count, uint32_t value) {
+        return value < uint32_t(count) ? g_Var.OptionNames[first + int(value)] : QString();
+    };
+    switch (p.WL_SECURITY_MODE) {
+    case 0:
+        LblSecurity->setText(g_Var.OptionNames[SecurityNone]);
+        break;
+    case 1:
+        LblSecurity->setText(g_Var.OptionNames[SecurityWEP]);
+        LbInfo1->setText(PageText("LbWEPMode", "WEP Key Length:"));
+        LblInfo1->setText(name(WEP64, 2, p.WL_WEPKEY_LEN));
+        LbInfo2->setText(PageText("LbAuthen", "Authentication:"));
+        LblInfo2->setText(name(AuthenOpen, 3, p.WL_AUTH_MODE));
+        LbInfo3->setText(PageText("LbKey", "Key:"));
+        LblInfo3->setText(FieldString(p.WL_WEPKEY));
+        break;
+    case 2:
+        LblSecurity->setText(g_Var.OptionNames[SecurityWPAPSK]);
+        LbInfo1->setText(PageText("LbWPAMode", "WPA Mode:"));
+        LblInfo1->setText(name(WPA_WPA, 3, p.WL_WPA_MODE));
+        LbInfo2->setText(PageText("LbCipher", "Cipher Type:"));
+        LblInfo2->setText(name(CipherTKIP, 3, p.WL_WPA_CIPHER));
+        LbInfo3->setText(PageText("LbKey", "Key:"));
+        LblInfo3->setText(FieldString(p.WL_WPA_PSK));
+        break;
+    default:
+        LblSecurity->clear();
+        break;
+    }
+}
+
+void TFrameWlProfConfirm::LayOut()
+{
+    const bool network = NetworkBlockShown();
+    for (QWidget *w : {static_cast<QWidget *>(LbNetworkInfo), static_cast<QWidget *>(LbIP),
+                       static_cast<QWidget *>(LblIP), static_cast<QWidget *>(LbMask),
+                       static_cast<QWidget *>(LblMask), static_cast<QWidget *>(LbGateway),
+                       static_cast<QWidget *>(LblGateway)})
+        w->setVisible(network);
+    int y = LbNetworkInfo->y() + (network ? WIRELESS_BELOW_NETWORK : 0);
+    LbWirelessInfo->move(LbWirelessInfo->x(), y);
+    const QList<QPair<QLabel *, QLabel *>> rows = {
+        {LbSSID, LblSSID},         {LbWirelessMode, LblWirelessMode},
+        {LbSecurity, LblSecurity}, {LbInfo1, LblInfo1},
+        {LbInfo2, LblInfo2},       {LbInfo3, LblInfo3}};
+    for (const auto &[caption, value] : rows) {
+        y += ROW_STEP;
+        caption->move(caption->x(), y);
+        value->move(value->x(), y);
+    }
+}
+
+QList<TFrameWlProfConfirm::Block> TFrameWlProfConfirm::Summary() const
+{
+    QList<Block> blocks;
+    if (NetworkBlockShown())
+        blocks << Block{LbNetworkInfo->text(),
+                        {{LbIP->text(), LblIP->text()},
+                         {LbMask->text(), LblMask->text()},
+                         {LbGateway->text(), LblGateway->text()}}};
+    Block wireless{LbWirelessInfo->text(),
+                   {{LbSSID->text(), LblSSID->text()},
+                    {LbWirelessMode->text(), LblWirelessMode->text()},
+                    {LbSecurity->text(), LblSecurity->text()}}};
+    for (const auto &[caption, value] : {QPair<QLabel *, QLabel *>{LbInfo1, LblInfo1},
+                                         QPair<QLabel *, QLabel *>{LbInfo2, LblInfo2},
+                                         QPair<QLabel *, QLabel *>{LbInfo3, LblInfo3}})
+        if (!caption->text().isEmpty())
+            wireless.Rows << qMakePair(caption->text(), value->text());
+    blocks << wireless;
+    return blocks;
+}
+
+QByteArray TFrameWlProfConfirm::SummaryText() const
+{
+    QString text;
+    for (const Block &block : Summary()) {
+        text += block.Heading + QStringLiteral("\r\n");
+        for (const auto &[caption, value] : block.Rows)
+            text += QStringLiteral("\t%1 %2\r\n").arg(caption, value);
+    }
+    return text.toUtf8();
+}
+
+void TFrameWlProfConfirm::PrintSummary(QPaintDevice *device) const
+{
+    QPainter painter(device);
+    QFont f = font();
+    f.setPointSize(10);
+    painter.setFont(f);
+    const QFontMetrics fm(f, device);
+    const auto line = [&](int x, int &y, const QString &text) {
+        painter.drawText(QPoint(x, y + fm.ascent()), text);
+        y += fm.height();
+    };
+    int y = 0;
+    bool first = NetworkBlockShown();
+    for (const Block &block : Summary()) {
+        y += PRINT_BLOCK_GAP;
+        line(PRINT_HEADING_X, y, block.Heading);
+        for (const auto &[caption, value] : block.Rows) {
+            // The network block's first row keeps its tab, as it always has.
+            const QString format = first ? QStringLiteral("\t%1 %2") : QStringLiteral("%1 %2");
+            first = false;
+            line(PRINT_ROW_X, y, format.arg(caption, value));
+        }
+    }
+}
+
+void TFrameWlProfConfirm::BtnSaveClick()
+{
+    const QString name =
+        GetSaveFileName(this, QStringLiteral("txt"), QStringLiteral("Text File(*.txt)"));
+    if (name.isEmpty())
+        return;
+    // Written beside the target and renamed over it: a failed save keeps
+    // the file that was there.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        LogPrintf("TFrameWlProfConfirm::BtnSaveClick() FAIL open %s", qPrintable(name));
+        return;
+    }
+    file.write(SummaryText());
+    if (!file.commit())
+        LogPrintf("TFrameWlProfConfirm::BtnSaveClick() FAIL write %s", qPrintable(name));
+}
+
+void TFrameWlProfConfirm::BtnPrintClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(g_Var.AppTitle);
+    if (!RunPrintDialog(this, &printer))
+        return;
+    PrintSummary(&printer);
+}
+
+void TFrameWlProfConfirm::BtnNextClick()
+{
+    CGuardedExchange::Spec spec;
+    spec.send = [] {
+        if (g_Var.DeviceMode == DEVICE_AP) {
+            LogPrintf("DEVICE_AP");
+            FormUDP->SendWlSetting(32000);
+        } else {
+            LogPrintf("not DEVICE_AP");
+            FormUDP->SendWlStationSetting(32000);
+        }
+    };
+    spec.requestStates = {WAIT_WL_SETTING, WAIT_STATION_SETTING};
+    CGuardedExchange exchange(this, spec);
+    m_exchange = &exchange;
+    const bool ok = exchange.Run();
+    m_exchange = nullptr;
+    if (ok) {
+        Navigate(NAV_NEXT);
+        return;
+    }
+    ShowInfoMessage(this, QStringLiteral("ER_CONNECT"),
+                    QStringLiteral("Unable to connect to the device."));
+    if (g_Var.NonWorking)
+        Navigate(NAV_NEXT);
+}
+
+void TFrameWlProfConfirm::WndProc(TMessage &msg)
+{
+    if (m_exchange)
+        m_exchange->HandleMessage(msg);
+    TFrameBase::WndProc(msg);
 }

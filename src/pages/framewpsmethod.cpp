@@ -1,19 +1,329 @@
 #include "framewpsmethod.h"
 
+#include "app/debug.h"
+#include "app/globalvar.h"
 #include "controls/trifacebtn.h"
+#include "pages/formprogress.h"
+#include "pages/formwpssurvey.h"
+#include "pages/wlhelpers.h"
+#include "platform/system.h"
+#include "platform/ttimer.h"
+#include "protocol/formudp.h"
+#include "protocol/validate.h"
+#include "protocol/wpsstatus.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+uint32_t WscStartTick = 0;
+
+namespace {
+constexpr int GROUP_TOP = 8;
+constexpr int PIN_TOP = 80; // RBtnPIN, inside the group box
+constexpr int EDIT_LEFT = 170;
+constexpr unsigned IDLE_WINDOW_MS = 100000;
+constexpr int WPS_WAIT_MS = 10000;
+constexpr int STATUS_LIMIT_MS = 180000;
+} // namespace
 
 TFrameWPSMethod::TFrameWPSMethod(QWidget *parent) : TFrameBase(parent)
 {
     CreateBackground();
+    GBoxWPSMethod =
+        CreateGroupBox(QStringLiteral("GBoxWPSMethod"), QStringLiteral("Wi-Fi Protected Setup"),
+                       QRect(20, GROUP_TOP, 560, 272));
+    QGroupBox *g = GBoxWPSMethod;
+    RBtnPBC = CreateRadio(g, QStringLiteral("RBtnPBC"), QStringLiteral("Push Button Method"),
+                          QRect(16, 22, 300, 18));
+    LbPBCInfo = CreateLabel(g, QStringLiteral("LbPBCInfo"),
+                            QStringLiteral("This device and an adapter is setup automatically by "
+                                           "pushing the WPS buttons on each respective device. The "
+                                           "Push Button Method is recommended."),
+                            QRect(34, 42, 510, 30), true);
+    RBtnPIN = CreateRadio(g, QStringLiteral("RBtnPIN"), QStringLiteral("PIN Method"),
+                          QRect(16, PIN_TOP, 300, 18));
+    LbSSID = CreateLabel(g, QStringLiteral("LbSSID"), QStringLiteral("Wireless Device SSID:"),
+                         QRect(34, PIN_TOP + 23, 130, 21));
+    EdtSSID = new QLineEdit(g);
+    EdtSSID->setObjectName(QStringLiteral("EdtSSID"));
+    EdtSSID->setGeometry(EDIT_LEFT, PIN_TOP + 23, 190, 21);
+    EdtSSID->setMaxLength(32);
+    LbDevPIN = CreateLabel(g, QStringLiteral("LbDevPIN"), QStringLiteral("Wireless Device PIN:"),
+                           QRect(34, PIN_TOP + 23, 130, 21));
+    EdtPIN = new QLineEdit(g);
+    EdtPIN->setObjectName(QStringLiteral("EdtPIN"));
+    EdtPIN->setGeometry(EDIT_LEFT, PIN_TOP + 23, 100, 21);
+    EdtPIN->setMaxLength(8);
+    LbDevPINCode =
+        CreateLabel(g, QStringLiteral("LbDevPINCode"), QStringLiteral("................"),
+                    QRect(EDIT_LEFT, PIN_TOP + 23, 100, 21));
+    LbPINInfo =
+        CreateLabel(g, QStringLiteral("LbPINInfo"),
+                    QStringLiteral("This device and an adapter is setup by inputing the PIN "
+                                   "number from each respective device. "),
+                    QRect(34, PIN_TOP + 46, 510, 30), true);
+    LbWPSMethodMsg = CreateLabel(
+        g, QStringLiteral("LbWPSMethodMsg"),
+        QString::fromUtf8("When using Wi-Fi Protected Setup, select the one of the two options "
+                          "available, refer to your User\u2019s Guide for further instructions."),
+        QRect(16, 222, 528, 42), true);
     CreateStandardButtons(QStringLiteral("Exit"), QStringLiteral("Back"),
                           QStringLiteral("Connect"));
+    BtnSelect = CreateButton(QStringLiteral("BtnSelect"), QStringLiteral("Select"),
+                             QRect(20 + EDIT_LEFT + 200, PIN_TOP + 41, 85, 21));
+    TimerTimerout = new TTimer(this, STATUS_LIMIT_MS, false);
+    TimerTimerout->setObjectName(QStringLiteral("TimerTimerout"));
+    TimerTimerout->OnTimer = [this] { TimerTimeroutTimer(); };
+
+    RBtnPBC->setChecked(true);
+    connect(RBtnPBC, &QRadioButton::clicked, this, [this] { updateinfo(); });
+    connect(RBtnPIN, &QRadioButton::clicked, this, [this] { updateinfo(); });
+    connect(EdtPIN, &QLineEdit::textChanged, this, [this] { updateinfo(); });
+    connect(EdtSSID, &QLineEdit::textChanged, this, [this] { updateinfo(); });
+    connect(BtnSelect, &QPushButton::clicked, this, [this] { BtnSelectClick(); });
+    OnClick(BtnNext, this, [this] { BtnNextClick(); });
+    updateinfo();
 }
+
+TFrameWPSMethod::~TFrameWPSMethod() = default;
 
 void TFrameWPSMethod::InitPage()
 {
     SkinBackground();
-    SkinButton(BtnExit);
-    SkinButton(BtnBack);
-    SkinButton(BtnNext);
+    for (TTrifaceBtn *b : {BtnExit, BtnBack, BtnNext, BtnSelect})
+        SkinButton(b);
+    EdtPIN->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdtPIN));
     TFrameBase::InitPage();
+}
+
+bool TFrameWPSMethod::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
+{
+    if (direction == DIR_FORWARD) {
+        const bool apMode = g_Var.DeviceMode == DEVICE_AP;
+        if (!apMode && FormUDP)
+            FormUDP->SendStationGetConfig(3000); // the device's own PIN
+        RBtnPBC->setChecked(true);
+        updateinfo();
+        LoadModeTexts(apMode);
+        EdtSSID->setText(apMode ? QString() : FieldString(g_Var.SurveyChoice.SSID));
+        PlaceControls(apMode);
+    }
+    return TFrameBase::EnterPage(prevPage, direction, arg);
+}
+
+void TFrameWPSMethod::LoadModeTexts(bool apMode)
+{
+    const QString mode = apMode ? QStringLiteral("AP_MODE") : QStringLiteral("BRIDGE_MODE");
+    const auto text = [&mode](const char *key, const QString &def) {
+        return g_Var.ReadString(QStringLiteral("String"),
+                                QStringLiteral("WPSMethod_%1_%2").arg(mode, QLatin1String(key)),
+                                def);
+    };
+    LbPBCInfo->setText(text("PBC_MSG", QString()));
+    LbPINInfo->setText(text("PIN_MSG", QString()));
+    LbWPSMethodMsg->setText(text("MSG", QString()));
+    LbSSID->setText(text("SSID", apMode ? QStringLiteral("Wireless Device SSID:")
+                                        : QStringLiteral("AP SSID:")));
+    LbDevPIN->setText(text("DevPIN", apMode ? QStringLiteral("Wireless Device PIN:")
+                                            : QStringLiteral("Device PIN:")));
+}
+
+void TFrameWPSMethod::PlaceControls(bool apMode)
+{
+    const int t = RBtnPIN->y();
+    LbSSID->move(LbSSID->x(), t + 23);
+    EdtSSID->move(EdtSSID->x(), t + 23);
+    BtnSelect->move(BtnSelect->x(), t + 41);
+    const int pinTop = t + (apMode ? 23 : 46);
+    LbDevPIN->move(LbDevPIN->x(), pinTop);
+    EdtPIN->move(EdtPIN->x(), pinTop);
+    LbPINInfo->move(LbPINInfo->x(), pinTop + 23);
+    LbSSID->setVisible(!apMode);
+    EdtSSID->setVisible(!apMode);
+    BtnSelect->setVisible(!apMode);
+    EdtPIN->setVisible(apMode);
+    if (!apMode)
+        LbDevPINCode->move(EdtPIN->pos());
+    LbDevPINCode->setVisible(!apMode);
+}
+
+void TFrameWPSMethod::updateinfo()
+{
+    const bool pin = RBtnPIN->isChecked();
+    EdtPIN->setEnabled(pin);
+    EdtSSID->setEnabled(pin);
+    BtnSelect->setEnabled(pin);
+    const bool pinComplete = EdtPIN->text().size() == 8;
+    bool next = RBtnPBC->isChecked();
+    if (pin && g_Var.DeviceMode == DEVICE_AP && pinComplete)
+        next = true;
+    if (pin && g_Var.DeviceMode == DEVICE_WBRIDGE && !EdtSSID->text().isEmpty() && pinComplete)
+        next = true;
+    BtnNext->setEnabled(next);
+}
+
+void TFrameWPSMethod::BtnNextClick()
+{
+    if (RBtnPBC->isChecked()) {
+        g_Var.WPSMethod = 1;
+    } else {
+        if (EdtPIN->text().isEmpty()) {
+            ShowInfoMessage(this, QStringLiteral("ER_PIN_Code"),
+                            QStringLiteral("Invaild PIN Code"));
+            return;
+        }
+        const bool bridge = g_Var.DeviceMode == DEVICE_WBRIDGE;
+        const CheckResult ssid = ValidateStationSSID(EdtSSID->text());
+        if (bridge && !ssid.ok()) {
+            ShowInfoText(this, CheckMessage(ssid));
+            return;
+        }
+        g_Var.WPSMethod = 0;
+        g_Var.NewProfile.EnrolleePIN = EdtPIN->text().toUInt();
+        if (bridge)
+            StoreField(g_Var.NewProfile.WL_SSID, EdtSSID->text());
+    }
+    if (RunWPS()) {
+        Navigate(NAV_NEXT);
+    } else {
+        ShowInfoMessage(this, QStringLiteral("ER_CONNECT"),
+                        QStringLiteral("Unable to connect to the device."));
+        if (g_Var.NonWorking)
+            Navigate(NAV_NEXT);
+    }
+    TimerTimerout->SetEnabled(false);
+}
+
+bool TFrameWPSMethod::RunWPS()
+{
+    CGuardedExchange::Spec spec;
+    spec.send = [this] { SendWPSRequest(); };
+    spec.requestStates = {WAIT_WPS_PBC, WAIT_WPS_PIN};
+    spec.afterAccepted = [this] {
+        m_waitStatus = true;
+        TimerTimerout->SetEnabled(true);
+    };
+    m_exchange = std::make_unique<CGuardedExchange>(this, spec);
+    const bool ok = m_exchange->Run();
+    m_exchange.reset();
+    m_waitStatus = false;
+    return ok;
+}
+
+bool TFrameWPSMethod::AttemptRunning() const
+{
+    // A finished attempt hides its window before its loop has returned.
+    return m_exchange && m_exchange->Active() && m_exchange->Progress()->isVisible();
+}
+
+void TFrameWPSMethod::SendWPSRequest()
+{
+    if (g_Var.WPSMethod == 1)
+        FormUDP->SendWPSPBC(WPS_WAIT_MS);
+    else if (g_Var.DeviceMode == DEVICE_AP)
+        FormUDP->SendWPSPIN(WPS_WAIT_MS);
+    else
+        FormUDP->SendStationWPSPIN(WPS_WAIT_MS);
+}
+
+void TFrameWPSMethod::EndAttempt(int result)
+{
+    if (m_exchange)
+        m_exchange->Finish(result);
+}
+
+void TFrameWPSMethod::WndProc(TMessage &msg)
+{
+    if (m_surveyDialog) {
+        // The dialog's survey acts on the engine's replies meanwhile.
+        PostMessage(m_surveyDialog->FrameWPSSiteSurvey1, msg.Msg, msg.WParam, msg.LParam);
+        return;
+    }
+    if (m_exchange && m_exchange->Active()) {
+        if (msg.Msg != UM_UDP_EVENT) {
+            m_exchange->HandleMessage(msg);
+        } else if (!m_waitStatus) {
+            LogPrintf("TFrameWPSMethod::WndProc ignore UM_UDP_EVENT %d, %d", int(msg.WParam),
+                      int(msg.LParam));
+        } else if (msg.WParam == WPS_STATUS_EVENT) {
+            RecvWPSStatus(long(msg.LParam));
+        } else {
+            LogPrintf("TFrameWPSMethod::WndProc UM_UDP_EVENT, %d, %d", int(msg.WParam),
+                      int(msg.LParam));
+        }
+        return;
+    }
+    if (msg.Msg == UM_UDP_REPLY && msg.WParam == WAIT_STATION_GET_CONFIG) {
+        const QString pin = FieldString(g_Var.APClientPIN);
+        LbDevPINCode->setText(pin);
+        EdtPIN->setText(pin);
+    }
+}
+
+void TFrameWPSMethod::RecvWPSStatus(long code)
+{
+    LogPrintf("TFrameWPSMethod::RecvWPSStatus %d=%s", int(code), WPSStatusText(code));
+    switch (code) {
+    case WPS_IDLE: {
+        m_waitStatus = false;
+        TimerTimerout->SetEnabled(false);
+        // The window is a duration of the program like its waits, so the
+        // test time scale applies to it as well.
+        const uint32_t since = GetTickCount() - WscStartTick;
+        if (since <= uint32_t(ScaledMs(int(IDLE_WINDOW_MS))))
+            ReadBackAfter(25000);
+        else
+            EndAttempt(MR_CANCEL);
+        break;
+    }
+    case WPS_FAIL:
+        m_waitStatus = false;
+        TimerTimerout->SetEnabled(false);
+        EndAttempt(MR_CANCEL);
+        break;
+    case WPS_START:
+        WscStartTick = GetTickCount();
+        break;
+    case WPS_CONFIGURED:
+        m_waitStatus = false;
+        TimerTimerout->SetEnabled(false);
+        if (g_Var.DeviceMode == DEVICE_AP)
+            ReadBackAfter(10000);
+        else
+            EndAttempt(MR_OK);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrameWPSMethod::ReadBackAfter(unsigned ms)
+{
+    WaitWithMessages(ms);
+    // The progress window may have given up meanwhile.
+    if (AttemptRunning() && FormUDP)
+        FormUDP->SendGetConfig(15000);
+}
+
+void TFrameWPSMethod::TimerTimeroutTimer()
+{
+    LogPrintf("TFrameWPSMethod::TimerTimeroutTimer");
+    m_waitStatus = false;
+    TimerTimerout->SetEnabled(false);
+    if (AttemptRunning())
+        EndAttempt(MR_CANCEL);
+}
+
+void TFrameWPSMethod::BtnSelectClick()
+{
+    auto dialog = std::make_unique<TFormWPSSurvey>(window());
+    m_surveyDialog = dialog.get();
+    const int result = dialog->ShowCentered(this);
+    if (result == MR_OK)
+        EdtSSID->setText(dialog->FrameWPSSiteSurvey1->SelectedSSID());
+    m_surveyDialog = nullptr;
 }
