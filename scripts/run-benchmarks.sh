@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in their own release build and runs each one, then
+# prints the ratios to their references:
+#   bench_rc4        the payload cipher against OpenSSL's RC4 (1 KiB, 64 KiB)
+#   bench_engine     the engine's receive path against bare recvfrom, per datagram
+#   bench_discovery  1000 devices answering one discovery, against its 4000 ms wait
+# The two socket benchmarks run on loopback inside a network namespace of
+# their own (unshare --net, needs root); without one they are skipped.
+#   BUILD_DIR   build directory (default build-bench)
+#   CORE_ONLY=1 build without the GUI parts and run only the three above
+#   REPS        repetitions of each benchmark (default 5; medians are used)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=${BUILD_DIR:-build-bench}
+REPS=${REPS:-5}
+core=()
+[[ "${CORE_ONLY:-0}" == 1 ]] && core=(-DWIZARD_CORE_ONLY=ON)
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWIZARD_BENCH=ON \
+  -DWIZARD_TESTS=OFF "${core[@]}" >/dev/null
+targets=()
+if [[ "${CORE_ONLY:-0}" == 1 ]]; then
+  targets=(bench_rc4 bench_engine bench_discovery) # the others need the GUI parts
+else
+  for src in bench/bench_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
+flock /tmp/wizard-build.lock cmake --build "$BUILD" -j "$(nproc)" --target "${targets[@]}"
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+in_namespace() {
+  unshare --net sh -c 'ip link set lo up && exec "$@"' sh "$@"
+}
+
+run() {
+  local name=$1 bin="$BUILD/bench/$1"
+  shift
+  [[ -x "$bin" ]] || return 0
+  echo "== $name"
+  local args=(--benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true
+    --benchmark_out="$out/$name.csv" --benchmark_out_format=csv)
+  case "$name" in
+    bench_engine | bench_discovery)
+      if ! unshare --net true 2>/dev/null; then
+        echo "   skipped: needs a network namespace (root)"
+        return 0
+      fi
+      # The discovery benchmark sets its own repetitions.
+      [[ "$name" == bench_discovery ]] && args=(--benchmark_out="$out/$name.csv"
+        --benchmark_out_format=csv)
+      in_namespace "$bin" "${args[@]}"
+      ;;
+    *) "$bin" "${args[@]}" ;;
+  esac
+}
+
+for t in "${targets[@]}"; do run "$t"; done
+
+# column VALUE of the row whose name is NAME in a benchmark CSV
+value() {
+  local file=$1 name=$2 column=$3
+  [[ -f "$file" ]] || return 0
+  awk -F, -v name="\"$name\"" -v col="$column" '
+    /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); idx[$i] = i }; next }
+    $1 == name { print $idx[col]; exit }' "$file"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "n/a"; else printf "%.3g", a / b }'; }
+
+echo
+echo "== ratios (medians of $REPS runs)"
+for size in 1024 65536; do
+  ours=$(value "$out/bench_rc4.csv" "BM_Crypt/${size}_median" bytes_per_second)
+  ssl=$(value "$out/bench_rc4.csv" "BM_OpenSSL_RC4/${size}_median" bytes_per_second)
+  echo "RC4 ${size} B: Crypt is $(ratio "$ours" "$ssl") x OpenSSL's speed (target >= 1)"
+done
+engine=$(value "$out/bench_engine.csv" "BM_EngineReceive_median" cpu_time)
+bare=$(value "$out/bench_engine.csv" "BM_BareRecvfrom_median" cpu_time)
+echo "Receive path: $(ratio "$engine" "$bare") x the bare recvfrom loop's cost per datagram (target <= 2)"
+ms=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" real_time)
+devices=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" devices)
+echo "Discovery: ${devices:-n/a} of 1000 devices in ${ms:-n/a} ms, $(ratio "$ms" 4000) x the 4000 ms wait (target: all of them, < 1)"
