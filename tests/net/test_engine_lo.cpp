@@ -447,15 +447,16 @@ TEST_P(LoFaults, GetConfigOutcome)
 
 INSTANTIATE_TEST_SUITE_P(
     Device, LoFaults,
-    ::testing::Values(
-        FaultCase{"garbage_and_duplicates",
-                  {QStringLiteral("--garbage"), QStringLiteral("5"), QStringLiteral("--duplicate"),
-                   QStringLiteral("2")},
-                  1},
-        FaultCase{"late_within_the_wait", {QStringLiteral("--delay"), QStringLiteral("400")}, 1},
-        FaultCase{"silent",
-                  {QStringLiteral("--silent"), QStringLiteral("get-config")},
-                  EngineTest::kTimedOut}),
+    ::testing::Values(FaultCase{"garbage_and_duplicates",
+                                {QStringLiteral("--garbage"), QStringLiteral("5"),
+                                 QStringLiteral("--duplicate"), QStringLiteral("2")},
+                                1},
+                      FaultCase{"late_within_the_wait",
+                                {QStringLiteral("--delay-for"), QStringLiteral("get-config=600")},
+                                1},
+                      FaultCase{"silent",
+                                {QStringLiteral("--silent"), QStringLiteral("get-config")},
+                                EngineTest::kTimedOut}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The device drops the login once: a new login brings it back.

@@ -461,7 +461,6 @@ void CSimDevice::NextWpsEvent()
     if (m_wps.pending.isEmpty())
         return;
     const int code = m_wps.pending.takeFirst();
-    SendWpsStatus(code);
     m_wps.sent.push_back(code);
     if (code == WPS_END_CONFIGURED || code == WPS_END_IDLE || code == WPS_END_FAIL)
         FinishWps(code);
@@ -469,7 +468,8 @@ void CSimDevice::NextWpsEvent()
         m_wps.state = QStringLiteral("stopped");
     else
         m_wpsTimer.start(m_behaviour.wpsStepMs);
-    NotifyChanged();
+    NotifyChanged(); // before the event leaves: whoever hears it finds the state written
+    SendWpsStatus(code);
 }
 
 void CSimDevice::FinishWps(int code)

@@ -174,13 +174,13 @@ void CSimServer::Dispatch(Socket &s, const QByteArray &datagram, const sockaddr_
 void CSimServer::Deliver(CSimDevice *device, const Socket &s, const Request &r, Handled h)
 {
     const Behaviour &b = m_options.behaviour;
-    bool lost = false;
-    if (!h.reply.isEmpty()) {
-        lost = b.lossPercent > 0 && int(m_random.bounded(100)) < b.lossPercent;
-        if (!lost)
-            Transmit(s.fd, h.reply, r.from, h.source, h.delayMs, 1 + b.duplicates, b.garbage);
-    }
+    const bool lost =
+        !h.reply.isEmpty() && b.lossPercent > 0 && int(m_random.bounded(100)) < b.lossPercent;
+    // Logged before the reply leaves, so that whoever has the reply finds
+    // the request in the log.
     LogRequest(*device, r, h, lost);
+    if (!h.reply.isEmpty() && !lost)
+        Transmit(s.fd, h.reply, r.from, h.source, h.delayMs, 1 + b.duplicates, b.garbage);
     if (m_options.verbose)
         std::fprintf(stderr, "apsim: %s: %s from %s:%u -> %s%s%s\n",
                      qPrintable(device->Config().name), qPrintable(h.command),
