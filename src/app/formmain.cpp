@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -51,6 +52,20 @@ TFormMain::TFormMain(QWidget *parent) : QDialog(parent, Qt::Window | Qt::Framele
     ImgBG->setObjectName(QStringLiteral("ImgBG"));
     ImgBG->setGeometry(0, 0, 600, 450);
     ImgBG->installEventFilter(this);
+    // The product's title in the header band; a product whose own header
+    // picture carries its name hides or moves it through the profile.
+    LbTitle = new QLabel(g_Var.AppTitle, this);
+    LbTitle->setObjectName(QStringLiteral("LbTitle"));
+    LbTitle->setGeometry(28, 22, 440, 40);
+    LbTitle->setTextFormat(Qt::PlainText);
+    LbTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont titleFont = LbTitle->font();
+    titleFont.setPixelSize(22);
+    titleFont.setBold(true);
+    LbTitle->setFont(titleFont);
+    QPalette titlePalette = LbTitle->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    LbTitle->setPalette(titlePalette);
     FrameDevList1 = makePage<TFrameDevList>(this, "FrameDevList1");
     FrameLicense1 = makePage<TFrameLicense>(this, "FrameLicense1");
     FrameTutorial1 = makePage<TFrameTutorial>(this, "FrameTutorial1");

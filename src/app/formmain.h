@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class TImage;
 class TFrameBase;
 class TFrameDevList;
@@ -41,6 +42,7 @@ public:
     TFrameBase *CurrentPage = nullptr;
 
     TImage *ImgBG;
+    QLabel *LbTitle;
     TFrameDevList *FrameDevList1;
     TFrameLicense *FrameLicense1;
     TFrameTutorial *FrameTutorial1;
