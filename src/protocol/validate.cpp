@@ -3,7 +3,9 @@
 #include "app/globalvar.h"
 #include "app/utility.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <cstring>
 
 namespace {
 
@@ -192,6 +194,21 @@ CheckResult ValidateWPSPIN(const QString &pin)
 CheckResult ValidateStationSSID(const QString &ssid)
 {
     return ssid.isEmpty() ? Fail(1, "ER_SSID", "Invaild SSID") : CheckResult{};
+}
+
+bool ParseMACAddress(const QString &text, uint8_t mac[6])
+{
+    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[:-]")));
+    if (parts.size() != 6)
+        return false;
+    uint8_t out[6];
+    for (int i = 0; i < 6; ++i) {
+        if (parts[i].size() != 2 || !IsHexString(parts[i]))
+            return false;
+        out[i] = uint8_t(parts[i].toUInt(nullptr, 16));
+    }
+    std::memcpy(mac, out, 6);
+    return true;
 }
 
 QString CheckMessage(const CheckResult &r)

@@ -52,5 +52,9 @@ CheckResult ValidateWPSPIN(const QString &pin);
 // The SSID of the access point an AP client is to join by PIN.
 CheckResult ValidateStationSSID(const QString &ssid);
 
+// A hardware address "XX:XX:XX:XX:XX:XX" (or with '-'); false when `text`
+// is not one.
+bool ParseMACAddress(const QString &text, uint8_t mac[6]);
+
 // The profile's text for a failed check.
 QString CheckMessage(const CheckResult &r);

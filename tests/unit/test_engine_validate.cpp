@@ -124,3 +124,17 @@ TEST(Validate, PassphrasesSSIDAndPIN)
             << pin;
     EXPECT_EQ(CheckMessage(ValidateStationSSID(QString())), QStringLiteral("Invaild SSID"));
 }
+
+TEST(Validate, HardwareAddresses)
+{
+    uint8_t mac[6] = {};
+    EXPECT_TRUE(ParseMACAddress(QStringLiteral("02:aB:00:10:ff:09"), mac));
+    EXPECT_EQ(mac[1], 0xAB);
+    EXPECT_EQ(mac[5], 0x09);
+    EXPECT_TRUE(ParseMACAddress(QStringLiteral("02-AB-00-10-FF-0A"), mac));
+    EXPECT_EQ(mac[5], 0x0A);
+    for (const char *bad : {"", "02:AB:00:10:FF", "02:AB:00:10:FF:0G", "2:AB:00:10:FF:09",
+                            "02:AB:00:10:FF:09:01", "+2:AB:00:10:FF:09"})
+        EXPECT_FALSE(ParseMACAddress(QString::fromLatin1(bad), mac)) << bad;
+    EXPECT_EQ(mac[5], 0x0A); // untouched by a refused text
+}

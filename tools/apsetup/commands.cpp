@@ -5,6 +5,7 @@
 #include "exchanges.h"
 #include "output.h"
 #include "protocol/validate.h"
+#include "protocol/wlprofile.h"
 #include "protocol/wpsstatus.h"
 #include "session.h"
 
@@ -209,13 +210,7 @@ int BuildProfile(const Options &o, bool station, _tag_AP_ROFIILE &p)
     p.WL_MODE = uint32_t(o.wirelessMode >= 0 ? o.wirelessMode : 9);
     p.WL_SECURITY_MODE = uint32_t(SecurityValue(o.security));
     if (p.WL_SECURITY_MODE == 0) {
-        p.WL_AUTH_MODE = 0;
-        p.WL_WEPKEY_LEN = 0;
-        p.WL_WEPKEY_INDEX = 1;
-        std::memset(p.WL_WEPKEY, 0, sizeof p.WL_WEPKEY);
-        p.WL_WPA_MODE = 2;
-        p.WL_WPA_CIPHER = 2;
-        std::memset(p.WL_WPA_PSK, 0, sizeof p.WL_WPA_PSK);
+        ResetSecurityFields(p);
     } else if (p.WL_SECURITY_MODE == 1) {
         const int given = WepLengthValue(o.wepLength);
         const int length = given >= 0 ? given : (p.WL_WEPKEY_LEN == 1 ? 1 : 0);

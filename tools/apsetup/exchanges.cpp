@@ -13,6 +13,7 @@ namespace {
 uint32_t WscStartTick = 0;
 // An "Idle" this soon after the start counts as a finished pairing.
 constexpr uint32_t kIdleAfterStartMs = 100000;
+constexpr unsigned kLogoutGapMs = 100;
 
 bool IsReply(const TMessage &m, WPARAM state)
 {
@@ -69,10 +70,41 @@ void CLoginExchange::OnMessage(const TMessage &msg)
     }
 }
 
+// ---- exchanges with a re-login ----
+
+void CReloginExchange::StepWith(const std::function<void()> &request)
+{
+    if (E.LoggedIn()) {
+        request();
+    } else if (m_allowance) {
+        m_allowance = false;
+        E.SendLogin(S.Wait(5000));
+    } else {
+        Finish(2);
+    }
+}
+
+void CReloginExchange::RetryOrFail(bool logoutFirst)
+{
+    if (!m_allowance) {
+        Finish(2);
+        return;
+    }
+    m_allowance = false;
+    if (logoutFirst) {
+        // The logout goes to the session's port, the login to 5432: sent
+        // back to back, a device that serves the two ports apart may take
+        // the login first and then log the new session out.
+        E.SendLogout(0);
+        WaitWithMessages(kLogoutGapMs);
+    }
+    E.SendLogin(S.Wait(5000)); // its reply runs the step again
+}
+
 // ---- guarded setting exchange ----
 
 CGuardedExchange::CGuardedExchange(CSession &s, GuardedRequest request)
-    : CExchange(s), m_request(std::move(request))
+    : CReloginExchange(s), m_request(std::move(request))
 {
 }
 
@@ -84,22 +116,7 @@ bool CGuardedExchange::Awaits(WPARAM state) const
 
 void CGuardedExchange::Step()
 {
-    if (E.LoggedIn()) {
-        m_request.send();
-    } else if (m_allowance) {
-        m_allowance = false;
-        E.SendLogin(S.Wait(5000));
-    } else {
-        Finish(2);
-    }
-}
-
-void CGuardedExchange::Relogin()
-{
-    m_allowance = false;
-    if (m_request.logoutBeforeRelogin)
-        E.SendLogout(0);
-    E.SendLogin(S.Wait(5000));
+    StepWith(m_request.send);
 }
 
 void CGuardedExchange::OnMessage(const TMessage &msg)
@@ -126,9 +143,9 @@ void CGuardedExchange::OnMessage(const TMessage &msg)
             Finish(1);
         }
     } else if (msg.Msg == UM_UDP_TIMEOUT) {
-        if (Awaits(msg.WParam) && m_allowance)
-            Relogin();
-        else if (Awaits(msg.WParam) || msg.WParam == WAIT_LOGIN || msg.WParam == WAIT_GET_CONFIG)
+        if (Awaits(msg.WParam))
+            RetryOrFail(m_request.logoutBeforeRelogin);
+        else if (msg.WParam == WAIT_LOGIN || msg.WParam == WAIT_GET_CONFIG)
             Finish(2);
     }
 }
@@ -136,7 +153,7 @@ void CGuardedExchange::OnMessage(const TMessage &msg)
 // ---- WPS ----
 
 CWPSExchange::CWPSExchange(CSession &s, std::function<void()> request)
-    : CExchange(s), m_request(std::move(request))
+    : CReloginExchange(s), m_request(std::move(request))
 {
     m_limit.setSingleShot(true);
     QObject::connect(&m_limit, &QTimer::timeout, [this] {
@@ -148,14 +165,7 @@ CWPSExchange::CWPSExchange(CSession &s, std::function<void()> request)
 
 void CWPSExchange::Step()
 {
-    if (E.LoggedIn()) {
-        m_request();
-    } else if (m_allowance) {
-        m_allowance = false;
-        E.SendLogin(S.Wait(5000));
-    } else {
-        Finish(2);
-    }
+    StepWith(m_request);
 }
 
 void CWPSExchange::OnMessage(const TMessage &msg)
@@ -180,13 +190,10 @@ void CWPSExchange::OnMessage(const TMessage &msg)
             Finish(1);
         }
     } else if (msg.Msg == UM_UDP_TIMEOUT) {
-        if (request && m_allowance) {
-            m_allowance = false;
-            E.SendLogout(0);
-            E.SendLogin(S.Wait(5000));
-        } else if (request || msg.WParam == WAIT_LOGIN || msg.WParam == WAIT_GET_CONFIG) {
+        if (request)
+            RetryOrFail(true);
+        else if (msg.WParam == WAIT_LOGIN || msg.WParam == WAIT_GET_CONFIG)
             Finish(2);
-        }
     } else if (msg.Msg == UM_UDP_EVENT) {
         if (!m_waitStatus)
             LogPrintf("CWPSExchange::OnMessage ignore UM_UDP_EVENT %d, %d", int(msg.WParam),

@@ -24,6 +24,20 @@ public:
     void OnMessage(const TMessage &msg) override;
 };
 
+// An exchange under a login that may be renewed once: the pages' re-login
+// allowance.
+class CReloginExchange : public CExchange {
+protected:
+    using CExchange::CExchange;
+    // Sends `request` when logged in; otherwise logs in once, or fails.
+    void StepWith(const std::function<void()> &request);
+    // The request went unanswered: logs in once more, or fails.
+    void RetryOrFail(bool logoutFirst);
+
+private:
+    bool m_allowance = true;
+};
+
 // A setting request under a login: one fresh login when the engine is logged
 // out or the request goes unanswered, then the configuration read back.
 struct GuardedRequest {
@@ -34,7 +48,7 @@ struct GuardedRequest {
     int pauseAfterReadBack = 0;  // ms after the read-back
 };
 
-class CGuardedExchange : public CExchange {
+class CGuardedExchange : public CReloginExchange {
 public:
     CGuardedExchange(CSession &s, GuardedRequest request);
     void Step() override;
@@ -44,14 +58,12 @@ public:
 
 private:
     bool Awaits(WPARAM state) const;
-    void Relogin();
 
     GuardedRequest m_request;
-    bool m_allowance = true;
 };
 
 // One WPS attempt: the request, the device's status events, the read-back.
-class CWPSExchange : public CExchange {
+class CWPSExchange : public CReloginExchange {
 public:
     CWPSExchange(CSession &s, std::function<void()> request);
     void Step() override;
@@ -65,7 +77,6 @@ private:
     void ReadBackAfter(int ms);
 
     std::function<void()> m_request;
-    bool m_allowance = true;
     bool m_waitStatus = false;
     QTimer m_limit; // from the device's acceptance to the end of pairing
 };

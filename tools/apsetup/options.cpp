@@ -1,7 +1,8 @@
 #include "options.h"
 
+#include "protocol/validate.h"
+
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 namespace {
 
@@ -162,21 +163,6 @@ bool CheckWireless(const Options &o, QString &error)
 
 } // namespace
 
-bool ParseMac(const QString &text, uint8_t mac[6])
-{
-    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[:-]")));
-    if (parts.size() != 6)
-        return false;
-    for (int i = 0; i < 6; ++i) {
-        bool ok = false;
-        const uint v = parts[i].toUInt(&ok, 16);
-        if (!ok || parts[i].size() != 2 || v > 0xFF)
-            return false;
-        mac[i] = uint8_t(v);
-    }
-    return true;
-}
-
 QString UsageText()
 {
     return QString::fromLatin1(kUsage);
@@ -225,7 +211,7 @@ bool ParseOptions(const QStringList &arguments, Options &o, bool &help, QString 
                                                      : qEnvironmentVariable("APSETUP_PASSWORD");
     o.device = p.value(QStringLiteral("device"));
     uint8_t mac[6];
-    if (p.isSet(QStringLiteral("device")) && !ParseMac(o.device, mac)) {
+    if (p.isSet(QStringLiteral("device")) && !ParseMACAddress(o.device, mac)) {
         error = QStringLiteral("--device needs a hardware address XX:XX:XX:XX:XX:XX");
         return false;
     }

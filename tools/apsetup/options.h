@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 // Exit status.
 enum ExitCode { EXIT_OK = 0, EXIT_DEVICE = 1, EXIT_USAGE = 2 };
@@ -34,6 +33,5 @@ struct Options {
 // `error` set for bad usage; `help` is set when --help was asked for.
 bool ParseOptions(const QStringList &arguments, Options &o, bool &help, QString &error);
 QString UsageText();
-// XX:XX:XX:XX:XX:XX (or with '-'); false when `text` is not one.
-bool ParseMac(const QString &text, uint8_t mac[6]);
+
 QString HelpText();

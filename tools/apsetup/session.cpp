@@ -6,6 +6,7 @@
 #include "exchanges.h"
 #include "platform/system.h"
 #include "protocol/iphelp.h"
+#include "protocol/validate.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -79,7 +80,7 @@ int CSession::Connect()
     if (const int code = Discover(devices); code != EXIT_OK)
         return code;
     uint8_t wanted[6] = {};
-    const bool byMac = ParseMac(m_options.device, wanted);
+    const bool byMac = ParseMACAddress(m_options.device, wanted);
     const DeviceInfo *chosen = nullptr;
     for (const DeviceInfo &d : devices)
         if (byMac ? std::memcmp(d.MacAddr, wanted, 6) == 0 : devices.size() == 1)
