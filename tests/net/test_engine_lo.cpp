@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, LoConnectTimeout,
 TEST_F(LoEngine, AConnectTimeoutDuringAWaitEndsNothing)
 {
     ASSERT_TRUE(
-        StartAlphaAndLogin({QStringLiteral("--delay-for"), QStringLiteral("get-config=400")}));
+        StartAlphaAndLogin({QStringLiteral("--delay-for"), QStringLiteral("get-config=900")}));
     Engine->SendGetConfig(15000);
     EXPECT_EQ(Sim->Control(QStringLiteral("event-timeout Alpha")), QStringLiteral("ok"));
     ASSERT_TRUE(WaitUntil([this] { return !Engine->LoggedIn(); }, 3000));
