@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -20,10 +21,18 @@ namespace {
 constexpr int SEARCH_FALLBACK_MS = 10000;
 constexpr int DISCOVER_WAIT_MS = 4000;
 
-// Grid lines between the cells of the report.
+constexpr int ROW_HEIGHT = 18;
+
+// Grid lines between the cells of the report, and rows of a readable height.
 class TGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), ROW_HEIGHT));
+        return size;
+    }
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
