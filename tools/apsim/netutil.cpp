@@ -3,7 +3,6 @@
 #include "app/utility.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <arpa/inet.h>
@@ -17,21 +16,6 @@ std::optional<uint32_t> ParseIPv4(const QString &text)
     if (inet_pton(AF_INET, text.trimmed().toLatin1().constData(), &a) != 1)
         return std::nullopt;
     return ntohl(a.s_addr);
-}
-
-bool ParseMac(const QString &text, uint8_t mac[6])
-{
-    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[:-]")));
-    if (parts.size() != 6)
-        return false;
-    for (int i = 0; i < 6; ++i) {
-        bool ok = false;
-        const uint v = parts[i].toUInt(&ok, 16);
-        if (!ok || parts[i].size() != 2 || v > 0xFF)
-            return false;
-        mac[i] = uint8_t(v);
-    }
-    return true;
 }
 
 int PrefixLength(uint32_t mask)

@@ -1,6 +1,6 @@
-// Address helpers of the simulated device: parsing of IPv4 and hardware
-// addresses (app/utility.h formats them), and the interface address
-// management it may do.
+// Address helpers of the simulated device: IPv4 parsing (app/utility.h
+// formats addresses, protocol/validate.h parses hardware addresses), and the
+// interface address management it may do.
 #pragma once
 
 #include <QString>
@@ -9,8 +9,6 @@
 
 // Dotted IPv4 text to a host-order address; nullopt when malformed.
 std::optional<uint32_t> ParseIPv4(const QString &text);
-// "XX:XX:XX:XX:XX:XX" (also with '-'); false when malformed.
-bool ParseMac(const QString &text, uint8_t mac[6]);
 // Number of leading one bits of a mask, or -1 when the ones are not contiguous.
 int PrefixLength(uint32_t mask);
 

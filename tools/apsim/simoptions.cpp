@@ -3,6 +3,7 @@
 #include "app/utility.h"
 #include "netutil.h"
 #include "protocol/packet.h"
+#include "protocol/validate.h"
 #include "survey.h"
 
 #include <QCommandLineParser>
@@ -140,7 +141,7 @@ bool ApplyKey(DeviceConfig &d, const QString &key, const QString &value, QString
             return Fail(error, QStringLiteral("name must have 1 to 33 characters"));
         d.name = value;
     } else if (key == QLatin1String("mac")) {
-        ok = ParseMac(value, d.mac);
+        ok = ParseMACAddress(value, d.mac);
     } else if (key == QLatin1String("ip") || key == QLatin1String("mask") ||
                key == QLatin1String("gateway")) {
         const auto a = ParseIPv4(value);

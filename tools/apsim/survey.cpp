@@ -2,6 +2,7 @@
 
 #include "netutil.h"
 #include "protocol/packet.h"
+#include "protocol/validate.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -54,7 +55,7 @@ bool EntryFromJson(const QJsonObject &o, SurveyEntry &e, QString &error)
     CopyField(e.SSID, ssid.constData(), size_t(ssid.size()));
     const QString bssid =
         o.value(QStringLiteral("bssid")).toString(QStringLiteral("00:00:00:00:00:00"));
-    if (!ParseMac(bssid, e.BSSID)) {
+    if (!ParseMACAddress(bssid, e.BSSID)) {
         error = QStringLiteral("bad BSSID '%1'").arg(bssid);
         return false;
     }
@@ -80,7 +81,7 @@ QByteArray BuiltinSurvey()
     for (const Network &n : kNetworks) {
         SurveyEntry e;
         CopyField(e.SSID, n.ssid, 32);
-        ParseMac(QString::fromLatin1(n.bssid), e.BSSID);
+        ParseMACAddress(QString::fromLatin1(n.bssid), e.BSSID);
         e.Signal = n.signal;
         e.Channel = n.channel;
         e.Cipher = n.cipher;
