@@ -26,8 +26,6 @@ if(TARGET setup-wizard)
                  ${CMAKE_BINARY_DIR}/setup-wizard.desktop @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/setup-wizard.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/resources/desktop/setup-wizard.png)
-    install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/setup-wizard.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
-  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/skin/AppIcon.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME setup-wizard.png)
 endif()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QStyleFactory>
 #include <exception>
 
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
             QApplication::setApplicationName(g_Var.AppTitle);
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
             UseTahoma(app);
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/AppIcon.png")));
             res = new TFormRes;
 
             TFormAutorun autorun;

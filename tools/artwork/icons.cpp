@@ -130,3 +130,45 @@ QImage Arrow(bool up)
 }
 
 } // namespace art
+
+namespace art {
+
+// The program's icon: the access point with its waves on a brand tile.
+QImage AppIcon()
+{
+    constexpr int size = 128;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(6, 6, size - 12, size - 12);
+    QLinearGradient g(tile.topLeft(), tile.bottomRight());
+    g.setColorAt(0.0, Blue);
+    g.setColorAt(1.0, Navy);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(RoundedRect(tile, 24));
+    // waves above the unit
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 3; ++i) {
+        const qreal r = 16 + i * 12;
+        p.setPen(QPen(i == 0 ? TealLight : QColor(255, 255, 255, 200 - i * 50), 6,
+                      Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(64 - r, 58 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+    }
+    // the unit: white body, dark front strip with three lights
+    const QRectF body(28, 70, 72, 26);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(RoundedRect(body, 5));
+    p.setBrush(Navy);
+    p.drawRect(QRectF(body.left(), body.bottom() - 9, body.width(), 9));
+    p.setBrush(Green);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(74 + i * 8, body.bottom() - 4.5), 2.2, 2.2);
+    p.setBrush(Teal);
+    p.drawEllipse(QPointF(64, 58), 5, 5);
+    return image;
+}
+
+} // namespace art

@@ -61,6 +61,7 @@ int main(int argc, char *argv[])
         {"ImgsType.png", TypeIcons},
         {"IncBMP.png", [] { return Arrow(true); }},
         {"DecBMP.png", [] { return Arrow(false); }},
+        {"AppIcon.png", AppIcon},
     };
     int failures = 0;
     for (const Output &o : outputs) {

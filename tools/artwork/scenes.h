@@ -23,6 +23,7 @@ QImage Tutorial2(); // 552 x 240
 
 QImage TypeIcons(); // 9 icons of 16 x 16 side by side
 QImage Arrow(bool up);
+QImage AppIcon(); // 128 x 128, the program's icon
 
 } // namespace art
 
