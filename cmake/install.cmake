@@ -29,3 +29,19 @@ if(TARGET setup-wizard)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/skin/AppIcon.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME setup-wizard.png)
 endif()
+
+# A Debian package of the same layout: cpack -G DEB in the build folder. The
+# package installs under the configured prefix (configure with
+# -DCMAKE_INSTALL_PREFIX=/usr for a system package).
+set(CPACK_PACKAGE_NAME setup-wizard)
+set(CPACK_PACKAGE_VENDOR "Setup Wizard developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Setup wizard for wireless access points, with a command-line front end and a simulated device")
+set(CPACK_PACKAGE_CONTACT "Setup Wizard developers <support@example.com>")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-wine")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
