@@ -84,6 +84,14 @@ void CReloginExchange::StepWith(const std::function<void()> &request)
     }
 }
 
+void CReloginExchange::LoginReplied(LPARAM result)
+{
+    if (result != 0)
+        Step();
+    else
+        Finish(2);
+}
+
 void CReloginExchange::RetryOrFail(bool logoutFirst)
 {
     if (!m_allowance) {
@@ -133,10 +141,7 @@ void CGuardedExchange::OnMessage(const TMessage &msg)
             if (Result() == 0)
                 E.SendGetConfig(S.Wait(15000));
         } else if (msg.WParam == WAIT_LOGIN) {
-            if (msg.LParam != 0)
-                Step();
-            else
-                Finish(2);
+            LoginReplied(msg.LParam);
         } else if (msg.WParam == WAIT_GET_CONFIG) {
             if (m_request.pauseAfterReadBack > 0)
                 WaitWithMessages(unsigned(S.Wait(m_request.pauseAfterReadBack)));
@@ -182,10 +187,7 @@ void CWPSExchange::OnMessage(const TMessage &msg)
             m_waitStatus = true;
             m_limit.start(ScaledMs(180000)); // a limit, not a wait: --timeout leaves it
         } else if (msg.WParam == WAIT_LOGIN) {
-            if (msg.LParam != 0)
-                Step();
-            else
-                Finish(2);
+            LoginReplied(msg.LParam);
         } else if (msg.WParam == WAIT_GET_CONFIG) {
             Finish(1);
         }

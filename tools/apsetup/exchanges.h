@@ -31,6 +31,8 @@ protected:
     using CExchange::CExchange;
     // Sends `request` when logged in; otherwise logs in once, or fails.
     void StepWith(const std::function<void()> &request);
+    // A login's reply: the step again, or failure.
+    void LoginReplied(LPARAM result);
     // The request went unanswered: logs in once more, or fails.
     void RetryOrFail(bool logoutFirst);
 
