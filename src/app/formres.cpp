@@ -63,6 +63,20 @@ QImage readFile(const QString &path, QString *error)
     return ReadPicture(file.readAll(), error);
 }
 
+QImage loadBuiltIn(const PictureSpec &spec)
+{
+    QString error;
+    QImage image = readFile(QStringLiteral(":/skin/") + QLatin1String(spec.file), &error);
+    if (image.isNull()) {
+        // Only a broken build gets here; a plain face keeps the windows usable.
+        LogPrintf("TFormRes::Picture() FAIL built-in %s", spec.file);
+        LogPrintf("    %s", qPrintable(error));
+        image = QImage(spec.width, spec.height, QImage::Format_RGB32);
+        image.fill(QColor(0xE8, 0xEC, 0xF0));
+    }
+    return image;
+}
+
 // Profiles written for the original platform use backslashes.
 QString localPath(QString path)
 {
@@ -174,25 +188,22 @@ QSize TFormRes::BuiltInSize(const QString &name)
 
 QImage TFormRes::Picture(const QString &name) const
 {
-    return m_pictures.value(name);
+    // Built-in pictures are decoded when first asked for: the launcher needs
+    // few of them, and a window that is never opened needs none.
+    auto it = m_pictures.constFind(name);
+    if (it != m_pictures.constEnd())
+        return *it;
+    const PictureSpec *spec = findSpec(name);
+    if (spec == nullptr)
+        return QImage();
+    const QImage image = loadBuiltIn(*spec);
+    m_pictures.insert(name, image);
+    return image;
 }
 
 void TFormRes::loadBuiltIns()
 {
     initSkinResources();
-    for (const PictureSpec &spec : kPictures) {
-        const QString path = QStringLiteral(":/skin/") + QLatin1String(spec.file);
-        QString error;
-        QImage image = readFile(path, &error);
-        if (image.isNull()) {
-            // Only a broken build gets here; a plain face keeps the windows usable.
-            LogPrintf("TFormRes::TFormRes() FAIL built-in %s\r\n    %s", spec.file,
-                      qPrintable(error));
-            image = QImage(spec.width, spec.height, QImage::Format_RGB32);
-            image.fill(QColor(0xE8, 0xEC, 0xF0));
-        }
-        m_pictures.insert(QLatin1String(spec.name), image);
-    }
     QString error;
     m_imgsType = TImageList(16, 16);
     m_imgsType.AddStrip(readFile(QStringLiteral(":/skin/ImgsType.png"), &error));
@@ -220,8 +231,8 @@ void TFormRes::loadReplacements()
         QString error;
         const QImage image = readFile(path, &error);
         if (image.isNull()) {
-            LogPrintf("TFormRes::TFormRes() FAIL %s: %s\r\n    %s keeps its built-in picture",
-                      qPrintable(path), qPrintable(error), spec.name);
+            LogPrintf("TFormRes::TFormRes() FAIL %s: %s", qPrintable(path), qPrintable(error));
+            LogPrintf("    %s keeps its built-in picture", spec.name);
             continue;
         }
         m_pictures.insert(QLatin1String(spec.name), image.convertToFormat(QImage::Format_RGB32));

@@ -72,7 +72,8 @@ private:
     void loadBuiltIns();
     void loadReplacements();
 
-    QHash<QString, QImage> m_pictures;
+    // Replacements, and the built-ins decoded so far.
+    mutable QHash<QString, QImage> m_pictures;
     TImageList m_imgsType;
     QImage m_incBmp;
     QImage m_decBmp;

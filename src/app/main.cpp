@@ -74,7 +74,6 @@ int main(int argc, char *argv[])
 
             TFormAutorun autorun;
             SetMainForm(&autorun);
-            TFormMain wizard;
             TFormUDP engine(&autorun);
             engine.ShowInterfaceError = [](const QString &text) {
                 ShowMessageBox(FormMain, text, g_Var.AppTitle, MB_OK);

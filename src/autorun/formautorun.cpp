@@ -1,5 +1,6 @@
 #include "formautorun.h"
 
+#include "app/debug.h"
 #include "app/formmain.h"
 #include "app/formres.h"
 #include "app/globalvar.h"
@@ -125,6 +126,12 @@ bool TFormAutorun::event(QEvent *e)
     return QWidget::event(e);
 }
 
+void TFormAutorun::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    LogPrintf("TFormAutorun::FormShow()");
+}
+
 void TFormAutorun::WndProc(TMessage &msg)
 {
     switch (msg.Msg) {
@@ -142,8 +149,10 @@ void TFormAutorun::WndProc(TMessage &msg)
 
 void TFormAutorun::BtnSetupWizardClick()
 {
+    // The wizard window is made when first opened, not at start-up: a user
+    // who only reads the guide never pays for its pages.
     if (FormMain == nullptr)
-        return;
+        m_wizard = std::make_unique<TFormMain>();
     hide();
     const int result = FormMain->exec();
     if (result == MR_EXIT)

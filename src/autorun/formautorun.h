@@ -7,7 +7,9 @@
 #include "platform/messages.h"
 
 #include <QWidget>
+#include <memory>
 
+class TFormMain;
 class TImage;
 class TKxImage;
 class TTimer;
@@ -44,12 +46,14 @@ public:
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     TTrifaceBtn *menuButton(const char *name, const QRect &rect, const char *normal,
                             const char *over);
     TKxImage *subItem(const char *name, const QRect &rect, const char *normal, const char *over);
 
+    std::unique_ptr<TFormMain> m_wizard; // when this window made it
     bool m_subMenuOpen = false;
     int m_installerTicks = 0;
     QList<TImage *> m_slotPictures; // state pictures of the sub-items

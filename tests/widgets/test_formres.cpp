@@ -153,9 +153,10 @@ private slots:
         m_dir->loadProfile("[FormRes_TImage]\nImgFrameBG=broken.jpg\n");
         TFormRes res;
         QCOMPARE(res.Picture("ImgFrameBG"), builtIn);
-        QCOMPARE(m_log->lines.size(), 1);
+        QCOMPARE(m_log->lines.size(), 2); // the failure and its indented detail line
         QVERIFY2(m_log->lines.first().contains(m_dir->path() + "broken.jpg"),
                  qPrintable(m_log->lines.first()));
+        QCOMPARE(m_log->lines.last(), QString("    ImgFrameBG keeps its built-in picture"));
     }
 
     void jpegDecodesThroughLibjpeg()
