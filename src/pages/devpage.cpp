@@ -37,6 +37,16 @@ bool CPageExchange::Run(QWidget *page, CGuardedExchange::Spec spec)
     return ok;
 }
 
+void CPageExchange::RunThenNext(QWidget *page, CGuardedExchange::Spec spec)
+{
+    if (!Run(page, std::move(spec))) {
+        ShowConnectError(page);
+        if (!g_Var.NonWorking)
+            return;
+    }
+    PostMessage(MainForm(), UM_NAVIGATE, NAV_NEXT, 0);
+}
+
 void CPageExchange::Forward(const TMessage &msg)
 {
     if (m_current)

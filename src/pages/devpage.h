@@ -25,6 +25,9 @@ class CPageExchange {
 public:
     // Runs `spec` under a new progress window over `page`; true on success.
     bool Run(QWidget *page, CGuardedExchange::Spec spec);
+    // Runs `spec` and asks for the next page when it succeeded; a failure
+    // shows ER_CONNECT and moves on only when NonWorking is set.
+    void RunThenNext(QWidget *page, CGuardedExchange::Spec spec);
     bool Active() const { return m_current != nullptr; }
     // Hands the engine's notifications to the running exchange, if any.
     void Forward(const TMessage &msg);

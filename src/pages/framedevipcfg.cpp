@@ -174,13 +174,10 @@ void TFrameDevIPCfg::ApplySettings()
     ip.LAN_GATEWAY = EditValue(IPEditGateway);
     ip.DNS1 = EditValue(IPEditDNS1);
     ip.DNS2 = EditValue(IPEditDNS2);
-    if (SameWords(ip, g_Var.CurIP) || m_exchange.Run(this, IPApplySpec())) {
-        Navigate(NAV_NEXT);
-        return;
-    }
-    ShowConnectError(this);
-    if (g_Var.NonWorking)
-        Navigate(NAV_NEXT);
+    if (SameWords(ip, g_Var.CurIP))
+        Navigate(NAV_NEXT); // nothing to write
+    else
+        m_exchange.RunThenNext(this, IPApplySpec());
 }
 
 void TFrameDevIPCfg::WndProc(TMessage &msg)

@@ -157,13 +157,7 @@ void TFrameSetupMethod::ApplyDHCP()
         return;
     }
     g_Var.NewIP.IP_MODE = 1;
-    if (m_exchange.Run(this, IPApplySpec())) {
-        Navigate(NAV_NEXT);
-        return;
-    }
-    ShowConnectError(this);
-    if (g_Var.NonWorking)
-        Navigate(NAV_NEXT);
+    m_exchange.RunThenNext(this, IPApplySpec());
 }
 
 void TFrameSetupMethod::WndProc(TMessage &msg)

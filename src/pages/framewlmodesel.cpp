@@ -17,6 +17,16 @@ constexpr int GET_MODE_WAIT_MS = 3000;
 constexpr int SET_MODE_WAIT_MS = 28000;
 constexpr int CONFIG_WAIT_MS = 15000;
 constexpr int SETTLE_MS = 3000;
+
+// The picture of a mode, at the left of its choice.
+TImage *CreateArt(QWidget *parent, const QString &name, int top, const QImage &art)
+{
+    auto *image = new TImage(parent);
+    image->setObjectName(name);
+    image->setGeometry(14, top, MODE_ART_W, MODE_ART_H);
+    image->SetPicture(art);
+    return image;
+}
 } // namespace
 
 TFrameWlModeSel::TFrameWlModeSel(QWidget *parent) : TFrameBase(parent)
@@ -25,10 +35,7 @@ TFrameWlModeSel::TFrameWlModeSel(QWidget *parent) : TFrameBase(parent)
     GBoxWlModeSel = CreateGroupBox(QStringLiteral("GBoxWlModeSel"),
                                    QStringLiteral("Wireless Modes"), QRect(20, 8, 560, 272));
     QGroupBox *box = GBoxWlModeSel;
-    Image1 = new TImage(box);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(14, 24, MODE_ART_W, MODE_ART_H);
-    Image1->SetPicture(AccessPointArt());
+    Image1 = CreateArt(box, QStringLiteral("Image1"), 24, AccessPointArt());
     RBtnAPMode = CreateRadio(box, QStringLiteral("RBtnAPMode"), QStringLiteral("Access Point"),
                              QRect(160, 24, 380, 20));
     LbAPModeInfo = CreateLabel(
@@ -37,10 +44,7 @@ TFrameWlModeSel::TFrameWlModeSel(QWidget *parent) : TFrameBase(parent)
                        "allow you to add or upgrade you wireless connection to wireless N and "
                        "share wireless access with others."),
         QRect(178, 46, 366, 58), true);
-    Image2 = new TImage(box);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(14, 116, MODE_ART_W, MODE_ART_H);
-    Image2->SetPicture(APClientArt());
+    Image2 = CreateArt(box, QStringLiteral("Image2"), 116, APClientArt());
     RBtnWirelessBridge = CreateRadio(box, QStringLiteral("RBtnWirelessBridge"),
                                      QStringLiteral("AP Client"), QRect(160, 116, 380, 20));
     LbWirelessBridgeInfo = CreateLabel(
@@ -132,13 +136,7 @@ void TFrameWlModeSel::SetMode(int mode)
         ShowMode();
     };
     spec.logoutBeforeRelogin = false;
-    if (m_exchange.Run(this, spec)) {
-        Navigate(NAV_NEXT);
-        return;
-    }
-    ShowConnectError(this);
-    if (g_Var.NonWorking)
-        Navigate(NAV_NEXT);
+    m_exchange.RunThenNext(this, spec);
 }
 
 void TFrameWlModeSel::WndProc(TMessage &msg)

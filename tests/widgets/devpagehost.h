@@ -4,12 +4,41 @@
 #pragma once
 
 #include "pages/framebase.h"
+#include "platform/dialogs.h"
 #include "platform/messages.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QList>
+#include <QRadioButton>
+#include <QTest>
 #include <QWidget>
 #include <memory>
+
+// A click where the button takes it: radio buttons only on their indicator
+// and caption.
+inline void ClickButton(QAbstractButton *b)
+{
+    const bool radio = qobject_cast<QRadioButton *>(b) != nullptr;
+    QTest::mouseClick(b, Qt::LeftButton, {},
+                      radio ? QPoint(8, b->height() / 2) : b->rect().center());
+}
+
+// Types into whatever has the focus, key by key, as the address edit moves it.
+inline void TypeKeys(const QString &text)
+{
+    for (QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// The texts of the message boxes shown so far.
+inline QStringList BoxTexts(const CRecordingAnswerer &answers)
+{
+    QStringList out;
+    for (const auto &b : answers.boxes)
+        out << b.text;
+    return out;
+}
 
 class CPageHost : public QObject, public IMessageHandler {
 public:

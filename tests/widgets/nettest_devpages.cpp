@@ -38,13 +38,6 @@ const QString kBeta =
 const QString kConnect = QStringLiteral("Unable to connect to the device.");
 const QString kLogin = QStringLiteral("Unable to login the deivce.");
 
-// Types into whatever has the focus, key by key, as the address edit moves it.
-void TypeKeys(const QString &text)
-{
-    for (QChar c : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
-
 QStringList Names(const QList<QJsonObject> &requests)
 {
     QStringList out;
@@ -62,19 +55,8 @@ class TestDevPagesNet : public QObject {
     std::unique_ptr<TFormUDP> engine;
     std::unique_ptr<CApsimProcess> sim;
 
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const auto &b : answers->recorder.boxes)
-            out << b.text;
-        return out;
-    }
-    void click(QAbstractButton *b)
-    {
-        const bool radio = qobject_cast<QRadioButton *>(b) != nullptr;
-        QTest::mouseClick(b, Qt::LeftButton, {},
-                          radio ? QPoint(8, b->height() / 2) : b->rect().center());
-    }
+    QStringList boxTexts() const { return BoxTexts(answers->recorder); }
+    void click(QAbstractButton *b) { ClickButton(b); }
     // What the device logged after `from` requests, without discovery.
     QStringList received(int from = 0) const
     {

@@ -2,6 +2,7 @@
 // clicks and keys against the simulated device: find it, log in, give it a
 // static address, then DHCP, then switch it to AP client.
 #include "apsimprocess.h"
+#include "devpagehost.h"
 #include "netnstopology.h"
 #include "waituntil.h"
 
@@ -43,19 +44,6 @@ public:
     bool event(QEvent *e) override { return DispatchMessageEvent(e, this) || QObject::event(e); }
 };
 
-void Click(QAbstractButton *b)
-{
-    const bool radio = qobject_cast<QRadioButton *>(b) != nullptr;
-    QTest::mouseClick(b, Qt::LeftButton, {},
-                      radio ? QPoint(8, b->height() / 2) : b->rect().center());
-}
-
-void TypeKeys(const QString &text)
-{
-    for (QChar c : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
-
 } // namespace
 
 class TestDevPagesWizard : public QObject {
@@ -96,7 +84,7 @@ private slots:
         QVERIFY(WaitUntil([&] { return list->LvDevList->topLevelItemCount() == 1; }, 5000));
         QVERIFY(WaitUntil([&] { return list->PlSearch->isHidden(); }, 5000));
         list->LvDevList->setCurrentItem(list->LvDevList->topLevelItem(0));
-        Click(list->BtnCfg);
+        ClickButton(list->BtnCfg);
 
         QVERIFY(on(w.FramePassword1));
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -107,8 +95,8 @@ private slots:
         QVERIFY(on(w.FrameSetupMethod1));
         TFrameSetupMethod *setup = w.FrameSetupMethod1;
         QCOMPARE(setup->LblIP->text(), QString("127.0.0.2"));
-        Click(setup->RBtnSetIP);
-        Click(setup->BtnNext);
+        ClickButton(setup->RBtnSetIP);
+        ClickButton(setup->BtnNext);
 
         QVERIFY(on(w.FrameDevIPCfg1));
         TFrameDevIPCfg *ipPage = w.FrameDevIPCfg1;
@@ -119,7 +107,7 @@ private slots:
         TypeKeys("10.20.30.40");
         ipPage->IPEditGateway->Box(1)->setFocus();
         TypeKeys("10.0.0.1");
-        Click(ipPage->BtnNext);
+        ClickButton(ipPage->BtnNext);
         QVERIFY(on(w.FrameSetWlMethod1));
         QVERIFY(answers.recorder.boxes.isEmpty());
         QJsonObject ip = sim.DeviceState("Alpha")["ip"].toObject();
@@ -129,24 +117,24 @@ private slots:
         QCOMPARE(g_Var.IPDecided, 1);
 
         // back to the setup method page for DHCP
-        Click(w.FrameSetWlMethod1->BtnBack);
+        ClickButton(w.FrameSetWlMethod1->BtnBack);
         QVERIFY(on(w.FrameDevIPCfg1));
-        Click(ipPage->BtnBack);
+        ClickButton(ipPage->BtnBack);
         QVERIFY(on(w.FrameSetupMethod1));
         QCOMPARE(setup->LblIP->text(), QString("10.20.30.40")); // as read back
-        Click(setup->RBtnSetIPDHCP);
-        Click(setup->BtnNext);
+        ClickButton(setup->RBtnSetIPDHCP);
+        ClickButton(setup->BtnNext);
         QVERIFY(on(w.FrameSetWlMethod1));
         QCOMPARE(sim.DeviceState("Alpha")["ip"].toObject()["mode"].toString(), QString("dhcp"));
 
         // and on to the mode page, by Back from the setup method page
-        Click(w.FrameSetWlMethod1->BtnBack);
+        ClickButton(w.FrameSetWlMethod1->BtnBack);
         QVERIFY(on(w.FrameSetupMethod1));
-        Click(setup->BtnBack);
+        ClickButton(setup->BtnBack);
         QVERIFY(on(w.FrameWlModeSel1));
         QVERIFY(w.FrameWlModeSel1->RBtnAPMode->isChecked());
-        Click(w.FrameWlModeSel1->RBtnWirelessBridge);
-        Click(w.FrameWlModeSel1->BtnNext);
+        ClickButton(w.FrameWlModeSel1->RBtnWirelessBridge);
+        ClickButton(w.FrameWlModeSel1->BtnNext);
         QVERIFY(on(w.FrameSiteSurvey1));
         QCOMPARE(sim.DeviceState("Alpha")["device_mode"].toInt(), DEVICE_WBRIDGE);
         QCOMPARE(answers.recorder.boxes.size(), 0);

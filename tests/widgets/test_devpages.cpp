@@ -46,20 +46,8 @@ class TestDevPages : public QObject {
     QList<int> sent; // command of every request that left
     int interfaceErrors = 0;
 
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const auto &b : answers->recorder.boxes)
-            out << b.text;
-        return out;
-    }
-    // Radio buttons take clicks on their indicator and caption only.
-    void click(QAbstractButton *b)
-    {
-        const bool radio = qobject_cast<QRadioButton *>(b) != nullptr;
-        QTest::mouseClick(b, Qt::LeftButton, {},
-                          radio ? QPoint(8, b->height() / 2) : b->rect().center());
-    }
+    QStringList boxTexts() const { return BoxTexts(answers->recorder); }
+    void click(QAbstractButton *b) { ClickButton(b); }
 
 private slots:
     void initTestCase() { qputenv("APSETUP_INTERFACES", "no-such-adapter"); }
