@@ -4,6 +4,10 @@
 #   bench_rc4        the payload cipher against OpenSSL's RC4 (1 KiB, 64 KiB)
 #   bench_engine     the engine's receive path against bare recvfrom, per datagram
 #   bench_discovery  1000 devices answering one discovery, against its 4000 ms wait
+#   bench_shape      a button's shape from its face, against Qt's mask route
+#   bench_startup    the program's start-up time and peak memory, against a
+#                    minimal Qt Widgets program showing one 600 x 450 window
+#                    (on a virtual display)
 # The two socket benchmarks run on loopback inside a network namespace of
 # their own (unshare --net, needs root); without one they are skipped.
 #   BUILD_DIR   build directory (default build-bench)
@@ -52,6 +56,14 @@ run() {
         --benchmark_out_format=csv)
       in_namespace "$bin" "${args[@]}"
       ;;
+    bench_startup)
+      if ! unshare --net true 2>/dev/null; then
+        echo "   skipped: needs a network namespace (root)"
+        return 0
+      fi
+      export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+      in_namespace xvfb-run -a -s "-screen 0 1024x768x24" "$bin" "${args[@]}"
+      ;;
     *) "$bin" "${args[@]}" ;;
   esac
 }
@@ -79,6 +91,20 @@ done
 engine=$(value "$out/bench_engine.csv" "BM_EngineReceive_median" cpu_time)
 bare=$(value "$out/bench_engine.csv" "BM_BareRecvfrom_median" cpu_time)
 echo "Receive path: $(ratio "$engine" "$bare") x the bare recvfrom loop's cost per datagram (target <= 2)"
+for i in 0 1; do
+  shape=$(value "$out/bench_shape.csv" "BM_ShapeRuns/${i}_median" cpu_time)
+  qt=$(value "$out/bench_shape.csv" "BM_ShapeQtMask/${i}_median" cpu_time)
+  size=$([[ $i == 0 ]] && echo "85 x 21" || echo "600 x 450")
+  [[ -n "$shape" ]] && echo "Shape of a $size face: $(ratio "$shape" "$qt") x Qt's route (target <= 1)"
+done
+start=$(value "$out/bench_startup.csv" "BM_StartupWizard/iterations:10/manual_time_median" real_time)
+ref=$(value "$out/bench_startup.csv" "BM_StartupMinimalQt/iterations:10/manual_time_median" real_time)
+mem=$(value "$out/bench_startup.csv" "BM_StartupWizard/iterations:10/manual_time_median" peak_rss_kb)
+refmem=$(value "$out/bench_startup.csv" "BM_StartupMinimalQt/iterations:10/manual_time_median" peak_rss_kb)
+if [[ -n "$start" ]]; then
+  echo "Start-up to the launcher shown: $start ms, $(ratio "$start" "$ref") x the minimal Qt program's $ref ms (target <= 1.5)"
+  echo "Peak memory: $mem KiB, $(ratio "$mem" "$refmem") x the minimal Qt program's $refmem KiB (target <= 1.3)"
+fi
 ms=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" real_time)
 devices=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" devices)
 echo "Discovery: ${devices:-n/a} of 1000 devices in ${ms:-n/a} ms, $(ratio "$ms" 4000) x the 4000 ms wait (target: all of them, < 1)"
