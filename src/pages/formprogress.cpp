@@ -16,6 +16,7 @@
 namespace {
 constexpr int TICK_MS = 200;
 constexpr int TICK_LIMIT = 1500; // about 300 s
+constexpr unsigned kLogoutGapMs = 100;
 } // namespace
 
 TFormProgress::TFormProgress(QWidget *parent)
@@ -179,8 +180,13 @@ bool CGuardedExchange::HandleMessage(const TMessage &msg)
     }
     if (own && m_reloginAllowed) {
         m_reloginAllowed = false;
-        if (m_spec.logoutBeforeRelogin)
+        if (m_spec.logoutBeforeRelogin) {
             FormUDP->SendLogout(0);
+            // The logout goes to the session's port, the login to 5432; sent
+            // back to back the device may read the login first and then end
+            // the new session with the old logout.
+            WaitWithMessages(kLogoutGapMs);
+        }
         FormUDP->SendLogin(5000);
     } else if (own || state == WAIT_LOGIN || state == WAIT_GET_CONFIG) {
         Finish(MR_CANCEL);

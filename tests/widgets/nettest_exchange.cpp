@@ -134,11 +134,8 @@ private slots:
         QVERIFY(start({"--silent", "set-ip"}));
         QVERIFY(login());
         QVERIFY(!runIpApply());
-        QStringList seen = names(*sim, 6);
-        QCOMPARE(seen.size(), 5);
-        // logout and login leave together for two different device ports
-        std::sort(seen.begin() + 2, seen.begin() + 4);
-        QCOMPARE(seen, QStringList({"login", "set-ip", "login", "logout", "set-ip"}));
+        // the logout reaches the device before the fresh login
+        QCOMPARE(names(*sim, 6), QStringList({"login", "set-ip", "logout", "login", "set-ip"}));
     }
 
     void notLoggedInUsesTheOneReloginUpFront()
