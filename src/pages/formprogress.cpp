@@ -73,6 +73,10 @@ int TFormProgress::ShowCentered(QWidget *page)
     TimerProc->SetEnabled(true);
     const int result = exec();
     TimerProc->SetEnabled(false);
+    // Give the keyboard back to the window the page lives in; without a
+    // window manager nobody else does.
+    if (holder && holder->isVisible())
+        holder->activateWindow();
     return result == MR_OK || result == MR_CANCEL ? result : 0;
 }
 
