@@ -19,12 +19,8 @@
 #include "platform/dialogs.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QWindow>
 
 TFormMain *FormMain = nullptr;
 
@@ -45,8 +41,7 @@ TFormMain::TFormMain(QWidget *parent) : QDialog(parent, Qt::Window | Qt::Framele
     setObjectName(QStringLiteral("FormMain"));
     setModal(true);
     setFixedSize(600, 450);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(this);
 
     ImgBG = new TImage(this);
     ImgBG->setObjectName(QStringLiteral("ImgBG"));
@@ -298,14 +293,8 @@ void TFormMain::GoBack(LPARAM arg)
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // Dragging the borderless window by its background picture.
-    if (watched == ImgBG && event->type() == QEvent::MouseMove) {
-        const auto *me = static_cast<QMouseEvent *>(event);
-        if ((me->buttons() & Qt::LeftButton) && windowHandle()) {
-            windowHandle()->startSystemMove();
-            return true;
-        }
-    }
+    if (watched == ImgBG && DragWindowByBackground(event, this))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -6,13 +6,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -155,4 +159,21 @@ void FocusEdit(QWidget *edit)
     if (edit && edit->window()->isVisible() && edit->isVisible() && edit->isEnabled() &&
         edit->focusPolicy() != Qt::NoFocus)
         edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool DragWindowByBackground(QEvent *event, QWidget *window)
+{
+    if (event->type() != QEvent::MouseMove)
+        return false;
+    const auto *me = static_cast<QMouseEvent *>(event);
+    if (!(me->buttons() & Qt::LeftButton) || window->windowHandle() == nullptr)
+        return false;
+    window->windowHandle()->startSystemMove();
+    return true;
+}
+
+void CenterOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }

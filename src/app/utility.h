@@ -9,6 +9,7 @@ class CIniFile;
 class QObject;
 class QWidget;
 class QComboBox;
+class QEvent;
 class QTreeView;
 
 // ---- text helpers (appcore; no widgets) ----
@@ -26,7 +27,16 @@ QString FormatIP(uint32_t hostOrder);
 // ---- widget helpers (appui) ----
 
 // How the loaders see a control.
-enum class ControlKind { Other, Label, CheckBox, Panel, PushButton, RadioButton, GroupBox, MenuItem };
+enum class ControlKind {
+    Other,
+    Label,
+    CheckBox,
+    Panel,
+    PushButton,
+    RadioButton,
+    GroupBox,
+    MenuItem
+};
 ControlKind KindOf(const QObject *component);
 
 // Marks a widget as owning its own components (a page or a frame): the
@@ -42,3 +52,9 @@ void LoadLayout(QWidget *control, const QString &section, const CIniFile *ini);
 bool SelectComboByValue(QComboBox *box, int value);
 int ListHeaderHeight(const QTreeView *view);
 void FocusEdit(QWidget *edit);
+// For an event filter on a borderless window's background picture: a mouse
+// move with the left button held lets the system drag `window`. True when
+// the event was used.
+bool DragWindowByBackground(QEvent *event, QWidget *window);
+// Places a top-level window in the middle of the primary screen.
+void CenterOnScreen(QWidget *window);

@@ -13,11 +13,6 @@
 #include "platform/shell.h"
 #include "platform/ttimer.h"
 
-#include <QGuiApplication>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QWindow>
-
 TFormAutorun *FormAutorun = nullptr;
 
 namespace {
@@ -31,8 +26,7 @@ TFormAutorun::TFormAutorun(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         FormAutorun = this;
     setObjectName(QStringLiteral("FormAutorun"));
     setFixedSize(600, 450);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(this);
 
     ImgBG = new TImage(this);
     ImgBG->setObjectName(QStringLiteral("ImgBG"));
@@ -234,12 +228,7 @@ void TFormAutorun::BtnExitClick()
 
 bool TFormAutorun::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ImgBG && event->type() == QEvent::MouseMove) {
-        const auto *me = static_cast<QMouseEvent *>(event);
-        if ((me->buttons() & Qt::LeftButton) && windowHandle()) {
-            windowHandle()->startSystemMove();
-            return true;
-        }
-    }
+    if (watched == ImgBG && DragWindowByBackground(event, this))
+        return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -101,25 +101,24 @@ void CUDPSocket::Close()
     Sock = -1;
 }
 
-bool CUDPSocket::SendTo(const uint8_t *data, size_t length, uint16_t port, const QString &address)
+long SendDatagramFrom(int fd, const void *data, size_t length, uint32_t address, uint16_t port,
+                      uint32_t source)
 {
-    if (Sock < 0)
-        return false;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
-    if (inet_pton(AF_INET, address.toLatin1().constData(), &to.sin_addr) != 1)
-        return false;
-    iovec iov{const_cast<uint8_t *>(data), length};
+    to.sin_addr.s_addr = htonl(address);
+    iovec iov{const_cast<void *>(data), length};
     msghdr msg{};
     msg.msg_name = &to;
     msg.msg_namelen = sizeof to;
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
-    // The adapter's address as source: left alone, the kernel may pick
-    // another adapter's. ipi_ifindex stays 0, which keeps the device binding.
+    // The source address chosen: left alone, the kernel may pick another
+    // adapter's. ipi_ifindex stays 0, which keeps the device binding in
+    // charge of the outgoing interface.
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    if (m_sourceAddr != 0) {
+    if (source != 0) {
         msg.msg_control = control;
         msg.msg_controllen = sizeof control;
         cmsghdr *c = CMSG_FIRSTHDR(&msg);
@@ -127,14 +126,24 @@ bool CUDPSocket::SendTo(const uint8_t *data, size_t length, uint16_t port, const
         c->cmsg_type = IP_PKTINFO;
         c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
         in_pktinfo info{};
-        info.ipi_spec_dst.s_addr = m_sourceAddr;
+        info.ipi_spec_dst.s_addr = htonl(source);
         std::memcpy(CMSG_DATA(c), &info, sizeof info);
     }
     ssize_t n;
     do {
-        n = ::sendmsg(Sock, &msg, 0);
+        n = ::sendmsg(fd, &msg, 0);
     } while (n < 0 && errno == EINTR);
-    return n >= 0;
+    return long(n);
+}
+
+bool CUDPSocket::SendTo(const uint8_t *data, size_t length, uint16_t port, const QString &address)
+{
+    if (Sock < 0)
+        return false;
+    in_addr to{};
+    if (inet_pton(AF_INET, address.toLatin1().constData(), &to) != 1)
+        return false;
+    return SendDatagramFrom(Sock, data, length, ntohl(to.s_addr), port, ntohl(m_sourceAddr)) >= 0;
 }
 
 int CUDPSocket::Recv(uint8_t *buffer, size_t size, uint16_t &port, QString &address)

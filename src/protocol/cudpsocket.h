@@ -14,6 +14,12 @@
 
 class QSocketNotifier;
 
+// Sends one datagram to host-order address:port with `source` (host order,
+// 0: the kernel's choice) as its source address. The interface stays the
+// one the socket is bound to. Returns sendmsg's result (retried on EINTR).
+long SendDatagramFrom(int fd, const void *data, size_t length, uint32_t address, uint16_t port,
+                      uint32_t source);
+
 class CUDPSocket : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include "app/formmain.h"
 #include "app/globalvar.h"
 
 #include <QDir>
@@ -22,4 +23,15 @@ void CProgramDir::loadProfile(const QByteArray &ini) const
 {
     write(m_exe + QStringLiteral(".ini"), ini);
     g_Var.LoadProfile(exePath());
+}
+
+void CWizardRelay::WndProc(TMessage &m)
+{
+    if (FormMain)
+        SendMessage(FormMain, m.Msg, m.WParam, m.LParam);
+}
+
+bool CWizardRelay::event(QEvent *e)
+{
+    return DispatchMessageEvent(e, this) || QObject::event(e);
 }

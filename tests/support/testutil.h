@@ -1,9 +1,22 @@
 // Helpers shared by the widget and end-to-end tests.
 #pragma once
 
+#include "platform/messages.h"
+
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+
+// Stands in for the launcher window as the application's main window: the
+// pages' requests and the engine's messages sent to it go on to the wizard.
+class CWizardRelay : public QObject, public IMessageHandler {
+public:
+    void WndProc(TMessage &m) override;
+
+protected:
+    bool event(QEvent *e) override;
+};
 
 // A throw-away program folder: a fake executable path inside a temporary
 // directory, with helpers to place a profile and other files beside it.

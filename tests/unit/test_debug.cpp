@@ -1,4 +1,5 @@
 #include "app/debug.h"
+#include "logrecorder.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ TEST_F(DebugLog, StartsWithSeparatorAndStartLine)
     EXPECT_NE(rest.find(") == START LOG ==\r\n("), std::string::npos);
     EXPECT_NE(rest.find(") TFormUDP::SendDiscover()\r\n"), std::string::npos);
     // each run appends after an empty line
-    { CDebug again(exe()); }
+    {
+        CDebug again(exe());
+    }
     const std::string twice = readFile(folder() + "Setup.Log");
     EXPECT_EQ(twice.substr(0, text.size()), text);
     EXPECT_EQ(twice.substr(text.size(), 2), "\r\n");
@@ -159,23 +162,11 @@ TEST_F(DebugLog, LinesFromManyThreadsNeverInterleave)
     EXPECT_EQ(count, 800); // nothing lost
 }
 
-namespace {
-struct Recorder : CDebug {
-    Recorder() : CDebug(std::string()) {}
-    std::vector<std::string> lines;
-    void Log(const char *text) override { lines.emplace_back(text); }
-};
-} // namespace
-
 TEST(LogPrintf, FormatsLikePrintf)
 {
-    Recorder rec;
-    CDebug *previous = SetDebugTarget(&rec);
+    CLogRecorder rec;
     const unsigned char mac[2] = {0x0A, 0xFF};
     LogPrintf("  Port=%d %s %X %02X %08X", 5433, "txt", 0x1A4u, mac[0], 0xBEEFu);
     LogPrintf("%s", "");
-    SetDebugTarget(previous);
-    ASSERT_EQ(rec.lines.size(), 2u);
-    EXPECT_EQ(rec.lines[0], "  Port=5433 txt 1A4 0A 0000BEEF");
-    EXPECT_EQ(rec.lines[1], "");
+    EXPECT_EQ(rec.Lines(), QStringList({"  Port=5433 txt 1A4 0A 0000BEEF", ""}));
 }

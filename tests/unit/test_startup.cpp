@@ -1,5 +1,6 @@
 #include "app/debug.h"
 #include "app/startup.h"
+#include "logrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,26 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-struct Recorder : CDebug {
-    Recorder() : CDebug(std::string()) {}
-    std::vector<std::string> lines;
-    void Log(const char *text) override { lines.emplace_back(text); }
-};
-} // namespace
-
 TEST(SingleInstance, SameNameTwiceFailsAndSaysWhy)
 {
-    Recorder rec;
-    CDebug *previous = SetDebugTarget(&rec);
     CNamedMutex first, second, other;
-    EXPECT_TRUE(AcquireSingleInstance(first, "UnitTest-A_Mutex"));
-    EXPECT_FALSE(AcquireSingleInstance(second, "UnitTest-A_Mutex"));
-    EXPECT_FALSE(second.Held());
-    EXPECT_TRUE(AcquireSingleInstance(other, "UnitTest-B_Mutex"));
-    SetDebugTarget(previous);
-    ASSERT_EQ(rec.lines.size(), 1u);
-    EXPECT_EQ(rec.lines[0], "FAIL another instance is running");
+    {
+        CLogRecorder rec;
+        EXPECT_TRUE(AcquireSingleInstance(first, "UnitTest-A_Mutex"));
+        EXPECT_FALSE(AcquireSingleInstance(second, "UnitTest-A_Mutex"));
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(AcquireSingleInstance(other, "UnitTest-B_Mutex"));
+        EXPECT_EQ(rec.Lines(), QStringList({"FAIL another instance is running"}));
+    }
     // released on close: the next start succeeds
     first.Close();
     EXPECT_TRUE(AcquireSingleInstance(second, "UnitTest-A_Mutex"));

@@ -30,22 +30,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-namespace {
-
-// The launcher's part: the engine's messages and the pages' requests go to
-// the wizard.
-class Relay : public QObject, public IMessageHandler {
-public:
-    void WndProc(TMessage &m) override
-    {
-        if (FormMain)
-            SendMessage(FormMain, m.Msg, m.WParam, m.LParam);
-    }
-    bool event(QEvent *e) override { return DispatchMessageEvent(e, this) || QObject::event(e); }
-};
-
-} // namespace
-
 class TestDevPagesWizard : public QObject {
     Q_OBJECT
 
@@ -68,7 +52,7 @@ private slots:
         CProgramDir dir;
         dir.loadProfile("[Setting]\nSkipLicense=1\nSkipTutorial=1\n");
         CScopedAnswerer answers;
-        Relay relay;
+        CWizardRelay relay;
         SetMainForm(&relay);
         TFormUDP engine(&relay);
         engine.ShowInterfaceError = [](const QString &) { QFAIL("no adapter"); };

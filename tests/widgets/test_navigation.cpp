@@ -71,24 +71,12 @@ private:
     QStringList &m_log;
 };
 
-// Catches the UM_NAVIGATE requests pages post to the main window and hands
-// them to the wizard, as the launcher does.
-class Relay : public QObject, public IMessageHandler {
-public:
-    void WndProc(TMessage &m) override
-    {
-        if (FormMain)
-            SendMessage(FormMain, m.Msg, m.WParam, m.LParam);
-    }
-    bool event(QEvent *e) override { return DispatchMessageEvent(e, this) || QObject::event(e); }
-};
-
 } // namespace
 
 class TestNavigation : public QObject {
     Q_OBJECT
     std::unique_ptr<CProgramDir> dir;
-    std::unique_ptr<Relay> relay;
+    std::unique_ptr<CWizardRelay> relay;
     std::unique_ptr<TFormUDP> engine;
     std::unique_ptr<TFormMain> wizard;
     std::unique_ptr<CScopedAnswerer> answers;
@@ -117,7 +105,7 @@ private slots:
     {
         // No adapter matches: the pages' exchanges find no socket and send nothing.
         qputenv("APSETUP_INTERFACES", "no-such-adapter");
-        relay = std::make_unique<Relay>();
+        relay = std::make_unique<CWizardRelay>();
         SetMainForm(relay.get());
         engine = std::make_unique<TFormUDP>(relay.get());
         engine->ShowInterfaceError = [](const QString &) {};

@@ -2,6 +2,7 @@
 
 #include "app/utility.h"
 #include "netutil.h"
+#include "protocol/cudpsocket.h"
 #include "protocol/packet.h"
 
 #include <QCoreApplication>
@@ -212,31 +213,8 @@ void CSimServer::Transmit(int fd, const QByteArray &packet, Endpoint to, uint32_
 
 void CSimServer::SendNow(int fd, const QByteArray &packet, const Endpoint &to, uint32_t source)
 {
-    sockaddr_in dst{};
-    dst.sin_family = AF_INET;
-    dst.sin_port = htons(to.port);
-    dst.sin_addr.s_addr = htonl(to.addr);
-    iovec iov{const_cast<char *>(packet.constData()), size_t(packet.size())};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr msg{};
-    msg.msg_name = &dst;
-    msg.msg_namelen = sizeof dst;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    if (source != 0) {
-        // The device's own address as source; ifindex 0 keeps the device
-        // binding in charge of the outgoing interface.
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        cmsghdr *c = CMSG_FIRSTHDR(&msg);
-        c->cmsg_level = IPPROTO_IP;
-        c->cmsg_type = IP_PKTINFO;
-        c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        in_pktinfo info{};
-        info.ipi_spec_dst.s_addr = htonl(source);
-        std::memcpy(CMSG_DATA(c), &info, sizeof info);
-    }
-    if (sendmsg(fd, &msg, 0) >= 0)
+    if (SendDatagramFrom(fd, packet.constData(), size_t(packet.size()), to.addr, to.port, source) >=
+        0)
         return;
     if (source != 0 && (errno == EINVAL || errno == EADDRNOTAVAIL)) {
         if (!m_warnedSource)
