@@ -145,30 +145,39 @@ void TFrameWlProfConfirm::FillSecurity()
     const auto name = [](int first, int count, uint32_t value) {
         return value < uint32_t(count) ? g_Var.OptionNames[first + int(value)] : QString();
     };
+    struct Info {
+        const char *Key;
+        const char *Default;
+        QString Value;
+    };
+    const auto show = [this](const QString &security, std::initializer_list<Info> rows) {
+        LblSecurity->setText(security);
+        const QList<QPair<QLabel *, QLabel *>> labels = {
+            {LbInfo1, LblInfo1}, {LbInfo2, LblInfo2}, {LbInfo3, LblInfo3}};
+        int i = 0;
+        for (const Info &row : rows) {
+            labels[i].first->setText(PageText(row.Key, row.Default));
+            labels[i++].second->setText(row.Value);
+        }
+    };
     switch (p.WL_SECURITY_MODE) {
     case 0:
-        LblSecurity->setText(g_Var.OptionNames[SecurityNone]);
+        show(g_Var.OptionNames[SecurityNone], {});
         break;
     case 1:
-        LblSecurity->setText(g_Var.OptionNames[SecurityWEP]);
-        LbInfo1->setText(PageText("LbWEPMode", "WEP Key Length:"));
-        LblInfo1->setText(name(WEP64, 2, p.WL_WEPKEY_LEN));
-        LbInfo2->setText(PageText("LbAuthen", "Authentication:"));
-        LblInfo2->setText(name(AuthenOpen, 3, p.WL_AUTH_MODE));
-        LbInfo3->setText(PageText("LbKey", "Key:"));
-        LblInfo3->setText(FieldString(p.WL_WEPKEY));
+        show(g_Var.OptionNames[SecurityWEP],
+             {{"LbWEPMode", "WEP Key Length:", name(WEP64, 2, p.WL_WEPKEY_LEN)},
+              {"LbAuthen", "Authentication:", name(AuthenOpen, 3, p.WL_AUTH_MODE)},
+              {"LbKey", "Key:", FieldString(p.WL_WEPKEY)}});
         break;
     case 2:
-        LblSecurity->setText(g_Var.OptionNames[SecurityWPAPSK]);
-        LbInfo1->setText(PageText("LbWPAMode", "WPA Mode:"));
-        LblInfo1->setText(name(WPA_WPA, 3, p.WL_WPA_MODE));
-        LbInfo2->setText(PageText("LbCipher", "Cipher Type:"));
-        LblInfo2->setText(name(CipherTKIP, 3, p.WL_WPA_CIPHER));
-        LbInfo3->setText(PageText("LbKey", "Key:"));
-        LblInfo3->setText(FieldString(p.WL_WPA_PSK));
+        show(g_Var.OptionNames[SecurityWPAPSK],
+             {{"LbWPAMode", "WPA Mode:", name(WPA_WPA, 3, p.WL_WPA_MODE)},
+              {"LbCipher", "Cipher Type:", name(CipherTKIP, 3, p.WL_WPA_CIPHER)},
+              {"LbKey", "Key:", FieldString(p.WL_WPA_PSK)}});
         break;
     default:
-        LblSecurity->clear();
+        show(QString(), {});
         break;
     }
 }

@@ -4,11 +4,11 @@
 #include "app/utility.h"
 #include "controls/trifacebtn.h"
 #include "pages/wlhelpers.h"
+#include "protocol/wlprofile.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <cstring>
 
 TFrameWlProfSecurity::TFrameWlProfSecurity(QWidget *parent) : TFrameBase(parent)
 {
@@ -57,14 +57,7 @@ void TFrameWlProfSecurity::BtnNextClick()
 {
     _tag_AP_ROFIILE &p = g_Var.NewProfile;
     p.WL_SECURITY_MODE = uint32_t(ComboValue(CmbSecurity, 0));
-    if (p.WL_SECURITY_MODE == 0) {
-        p.WL_AUTH_MODE = 0;
-        p.WL_WEPKEY_LEN = 0;
-        p.WL_WEPKEY_INDEX = 1;
-        std::memset(p.WL_WEPKEY, 0, sizeof p.WL_WEPKEY);
-        p.WL_WPA_MODE = 2;
-        p.WL_WPA_CIPHER = 2;
-        std::memset(p.WL_WPA_PSK, 0, sizeof p.WL_WPA_PSK);
-    }
+    if (p.WL_SECURITY_MODE == 0)
+        ResetSecurityFields(p);
     Navigate(NAV_NEXT);
 }

@@ -47,16 +47,17 @@ TFrameWPSMethod::TFrameWPSMethod(QWidget *parent) : TFrameBase(parent)
                           QRect(16, PIN_TOP, 300, 18));
     LbSSID = CreateLabel(g, QStringLiteral("LbSSID"), QStringLiteral("Wireless Device SSID:"),
                          QRect(34, PIN_TOP + 23, 130, 21));
-    EdtSSID = new QLineEdit(g);
-    EdtSSID->setObjectName(QStringLiteral("EdtSSID"));
-    EdtSSID->setGeometry(EDIT_LEFT, PIN_TOP + 23, 190, 21);
-    EdtSSID->setMaxLength(32);
+    const auto edit = [g](const char *name, int width, int maxLength) {
+        auto *e = new QLineEdit(g);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setGeometry(EDIT_LEFT, PIN_TOP + 23, width, 21);
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    EdtSSID = edit("EdtSSID", 190, 32);
     LbDevPIN = CreateLabel(g, QStringLiteral("LbDevPIN"), QStringLiteral("Wireless Device PIN:"),
                            QRect(34, PIN_TOP + 23, 130, 21));
-    EdtPIN = new QLineEdit(g);
-    EdtPIN->setObjectName(QStringLiteral("EdtPIN"));
-    EdtPIN->setGeometry(EDIT_LEFT, PIN_TOP + 23, 100, 21);
-    EdtPIN->setMaxLength(8);
+    EdtPIN = edit("EdtPIN", 100, 8);
     LbDevPINCode =
         CreateLabel(g, QStringLiteral("LbDevPINCode"), QStringLiteral("................"),
                     QRect(EDIT_LEFT, PIN_TOP + 23, 100, 21));

@@ -1,6 +1,7 @@
 // The profile exchange of the confirmation page against apsim: as access
 // point and as client, login first, one re-login after a time-out, the
 // read-back, and the failure message with and without demonstration mode.
+#include "devpagehost.h"
 #include "wlpages_netsupport.h"
 #include "wlpages_support.h"
 
@@ -20,24 +21,6 @@ const QString kAP = QStringLiteral(
 const QString kClient = QStringLiteral(
     "name=Beta,mac=02:00:00:00:00:0B,ip=127.0.0.3,mask=255.0.0.0,password=alpha,mode=client");
 
-void setProfile(int mode, int security)
-{
-    g_Var.DeviceMode = mode;
-    g_Var.WlMethod = 1;
-    _tag_AP_ROFIILE &p = g_Var.NewProfile;
-    p = _tag_AP_ROFIILE{};
-    std::strcpy(p.WL_SSID, "Garden & Pond");
-    p.WL_MODE = 9;
-    p.WL_SECURITY_MODE = uint32_t(security);
-    p.WL_WEPKEY_LEN = 0;
-    p.WL_WEPKEY_INDEX = 1;
-    std::strcpy(p.WL_WEPKEY, "0A1B2C3D4E");
-    p.WL_AUTH_MODE = 1;
-    p.WL_WPA_MODE = 1;
-    p.WL_WPA_CIPHER = 1;
-    std::strcpy(p.WL_WPA_PSK, "correct horse");
-}
-
 } // namespace
 
 class TestWlPagesConfirmNet : public QObject {
@@ -47,13 +30,7 @@ class TestWlPagesConfirmNet : public QObject {
     std::unique_ptr<TFrameWlProfConfirm> page;
     std::unique_ptr<CScopedAnswerer> answers;
 
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto &b : answers->recorder.boxes)
-            out << b.text;
-        return out;
-    }
+    QStringList boxes() const { return BoxTexts(answers->recorder); }
 
 private slots:
     void initTestCase()
@@ -82,7 +59,7 @@ private slots:
     void accessPointProfileIsWrittenAndReadBack()
     {
         QVERIFY(dev.Start(kAP, {}, page.get()));
-        setProfile(DEVICE_AP, 2);
+        SetTestProfile(DEVICE_AP, 1, 2);
         page->EnterPage(nullptr, DIR_FORWARD, 0);
         CLogRecorder log;
         page->BtnNext->click();
@@ -91,19 +68,19 @@ private slots:
         QCOMPARE(dev.Names(), QStringList({"login", "set-wireless", "get-config"}));
         QVERIFY(log.Lines().contains("DEVICE_AP"));
         const QJsonObject w = dev.State("Alpha")["wireless"].toObject();
-        QCOMPARE(w["ssid"].toString(), QString("Garden & Pond"));
+        QCOMPARE(w["ssid"].toString(), QString("Home & Garden"));
         QCOMPARE(w["security"].toInt(), 2);
         QCOMPARE(w["wpa_mode"].toInt(), 1);
         QCOMPARE(w["wpa_cipher"].toInt(), 1);
         QCOMPARE(w["passphrase"].toString(), QString("correct horse"));
-        QCOMPARE(QString(g_Var.CurProfile.WL_SSID), QString("Garden & Pond")); // read back
+        QCOMPARE(QString(g_Var.CurProfile.WL_SSID), QString("Home & Garden")); // read back
     }
 
     void clientProfileGoesToTheStation()
     {
         QVERIFY(dev.Start(kClient, {}, page.get()));
         QVERIFY(dev.Login());
-        setProfile(DEVICE_WBRIDGE, 1);
+        SetTestProfile(DEVICE_WBRIDGE, 1, 1);
         page->EnterPage(nullptr, DIR_FORWARD, 0);
         CLogRecorder log;
         page->BtnNext->click();
@@ -111,10 +88,10 @@ private slots:
         QCOMPARE(dev.Names(), QStringList({"login", "set-station", "get-config"}));
         QVERIFY(log.Lines().contains("not DEVICE_AP"));
         const QJsonObject s = dev.State("Beta")["station"].toObject();
-        QCOMPARE(s["ssid"].toString(), QString("Garden & Pond"));
+        QCOMPARE(s["ssid"].toString(), QString("Home & Garden"));
         QCOMPARE(s["security"].toInt(), 1);
-        QCOMPARE(s["wep_key"].toString(), QString("0A1B2C3D4E"));
-        QCOMPARE(s["auth"].toInt(), 1);
+        QCOMPARE(s["wep_key"].toString(), QString("ABCDEF0123456789ABCDEF0123"));
+        QCOMPARE(s["wep_key_len"].toInt(), 1);
     }
 
     void failuresShowOneMessage_data()
@@ -142,7 +119,7 @@ private slots:
         QVERIFY(dev.Start(kAP, args, page.get()));
         QVERIFY(dev.Login());
         g_Var.NonWorking = nonWorking;
-        setProfile(DEVICE_AP, 0);
+        SetTestProfile(DEVICE_AP, 1, 0);
         page->EnterPage(nullptr, DIR_FORWARD, 0);
         page->BtnNext->click();
         QCOMPARE(boxes(), QStringList({"Unable to connect to the device."}));
@@ -153,7 +130,7 @@ private slots:
             std::sort(seen.begin() + 2, seen.begin() + 4);
         QCOMPARE(seen, requests);
         // the profile stays as entered, so Next may be pressed again
-        QCOMPARE(QString(g_Var.NewProfile.WL_SSID), QString("Garden & Pond"));
+        QCOMPARE(QString(g_Var.NewProfile.WL_SSID), QString("Home & Garden"));
     }
 };
 

@@ -2,6 +2,7 @@
 // status sequences that end an attempt (configured, idle within and after
 // the 100 s window, failure, the 180 s limit), events that come too early,
 // and the one re-login after a request time-out.
+#include "devpagehost.h"
 #include "wlpages_netsupport.h"
 #include "wlpages_support.h"
 
@@ -73,13 +74,7 @@ class TestWlPagesWpsNet : public QObject {
         const bool moved = nav.take() == QList<WPARAM>({NAV_NEXT});
         return moved && answers->recorder.boxes.isEmpty();
     }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto &b : answers->recorder.boxes)
-            out << b.text;
-        return out;
-    }
+    QStringList boxes() const { return BoxTexts(answers->recorder); }
     QJsonObject wps() const { return dev.State("Alpha")["wps"].toObject(); }
 
 private slots:

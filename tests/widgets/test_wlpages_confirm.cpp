@@ -20,26 +20,6 @@
 
 namespace {
 
-void setProfile(int mode, int wlMethod, int security)
-{
-    g_Var.DeviceMode = mode;
-    g_Var.WlMethod = wlMethod;
-    g_Var.NewIP = IPSetting{};
-    g_Var.NewIP.LAN_IP = 0xC0A80102;      // 192.168.1.2
-    g_Var.NewIP.LAN_NETMASK = 0xFFFFFF00; // gateway stays 0
-    _tag_AP_ROFIILE &p = g_Var.NewProfile;
-    p = _tag_AP_ROFIILE{};
-    std::strcpy(p.WL_SSID, "Home & Garden");
-    p.WL_MODE = 9;
-    p.WL_SECURITY_MODE = uint32_t(security);
-    p.WL_WEPKEY_LEN = 1;
-    p.WL_AUTH_MODE = 2;
-    std::strcpy(p.WL_WEPKEY, "ABCDEF0123456789ABCDEF0123");
-    p.WL_WPA_MODE = 1;
-    p.WL_WPA_CIPHER = 1;
-    std::strcpy(p.WL_WPA_PSK, "correct horse");
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -58,7 +38,7 @@ class TestWlPagesConfirm : public QObject {
 
     void enter(int mode, int wlMethod, int security)
     {
-        setProfile(mode, wlMethod, security);
+        SetTestProfile(mode, wlMethod, security);
         QVERIFY(page->EnterPage(nullptr, DIR_FORWARD, 0));
     }
 

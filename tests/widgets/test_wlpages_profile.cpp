@@ -1,6 +1,7 @@
 // The wireless profile chain without a device: each sub-page's loading by
 // mode, the option lists, the SSID, WEP key and passphrase rules with their
 // messages, the reset of the no-security choice and the Back chain.
+#include "devpagehost.h"
 #include "wlpages_support.h"
 
 #include "app/globalvar.h"
@@ -61,11 +62,10 @@ class TestWlPagesProfile : public QObject {
     std::unique_ptr<TFrameWlProfile> c;
     std::unique_ptr<CScopedAnswerer> answers;
 
+    // The message texts shown since the last call.
     QStringList boxes()
     {
-        QStringList out;
-        for (const auto &b : answers->recorder.boxes)
-            out << b.text;
+        const QStringList out = BoxTexts(answers->recorder);
         answers->recorder.boxes.clear();
         return out;
     }

@@ -2,6 +2,7 @@
 // records navigation requests, and survey entries made to measure.
 #pragma once
 
+#include "app/globalvar.h"
 #include "platform/messages.h"
 #include "protocol/records.h"
 
@@ -29,6 +30,28 @@ public:
         return out;
     }
 };
+
+// A new profile and address with every field the summary shows set.
+inline void SetTestProfile(int mode, int wlMethod, int security)
+{
+    g_Var.DeviceMode = mode;
+    g_Var.WlMethod = wlMethod;
+    g_Var.NewIP = IPSetting{};
+    g_Var.NewIP.LAN_IP = 0xC0A80102;      // 192.168.1.2
+    g_Var.NewIP.LAN_NETMASK = 0xFFFFFF00; // gateway stays 0
+    _tag_AP_ROFIILE &p = g_Var.NewProfile;
+    p = _tag_AP_ROFIILE{};
+    std::strcpy(p.WL_SSID, "Home & Garden");
+    p.WL_MODE = 9;
+    p.WL_SECURITY_MODE = uint32_t(security);
+    p.WL_WEPKEY_LEN = 1;
+    p.WL_WEPKEY_INDEX = 1;
+    p.WL_AUTH_MODE = 2;
+    std::strcpy(p.WL_WEPKEY, "ABCDEF0123456789ABCDEF0123");
+    p.WL_WPA_MODE = 1;
+    p.WL_WPA_CIPHER = 1;
+    std::strcpy(p.WL_WPA_PSK, "correct horse");
+}
 
 inline SurveyEntry Entry(const char *ssid, int signal, int channel, int cipher = 0, int auth = 0,
                          uint8_t macLast = 1, bool wps = false, int iconFlag = 0,
