@@ -11,8 +11,7 @@ TFrameSiteSurvey::TFrameSiteSurvey(QWidget *parent)
     : TSurveyFrameBase(SurveyTexts::Page, QStringLiteral("Site Survey"), parent)
 {
     CreateBackground();
-    PlaceList(QRect(20, 8, 560, 272));
-    SurveyList->resize(SurveyList->width(), SurveyList->height() - 28);
+    PlaceList(QRect(20, 8, 560, 272), 28);
     BtnRefresh->setGeometry(465, 248, 85, 21);
     CreateStandardButtons(QStringLiteral("Exit"), QStringLiteral("Back"),
                           QStringLiteral("Connect"));

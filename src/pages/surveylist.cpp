@@ -374,10 +374,10 @@ TSurveyFrameBase::TSurveyFrameBase(SurveyTexts texts, const QString &groupTitle,
 
 TSurveyFrameBase::~TSurveyFrameBase() = default;
 
-void TSurveyFrameBase::PlaceList(const QRect &groupBox)
+void TSurveyFrameBase::PlaceList(const QRect &groupBox, int roomBelow)
 {
     GroupBox1->setGeometry(groupBox);
-    SurveyList->setGeometry(10, 20, groupBox.width() - 20, groupBox.height() - 30);
+    SurveyList->setGeometry(10, 20, groupBox.width() - 20, groupBox.height() - 30 - roomBelow);
     const QRect list = SurveyList->geometry();
     PlSearch->setGeometry(list.left() + (list.width() - 140) / 2,
                           list.top() + (list.height() - 30) / 2, 140, 30);

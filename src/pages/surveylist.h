@@ -109,8 +109,9 @@ public:
     TTrifaceBtn *BtnRefresh = nullptr;
 
 protected:
-    // Places the group box, the list inside it and the panel over the list.
-    void PlaceList(const QRect &groupBox);
+    // Places the group box, the list inside it (leaving `roomBelow` pixels
+    // at the bottom of the box) and the panel over the list.
+    void PlaceList(const QRect &groupBox, int roomBelow = 0);
     // The engine's entries this view lists.
     virtual void CopyEntries(std::vector<SurveyEntry> &entries) const = 0;
     // After the list was filled.
