@@ -11,9 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const CIniFile ini = CIniFile::FromBytes(bytes);
     for (const char *section : {"Product", "Setting", "FormMain_CtrlPos", "P"}) {
         for (const char *key : {"ShortName", "NonWorking", "BtnNext", "K"}) {
-            const QString value = ini.ReadString(section, key, QString());
-            if (value.toUtf8().size() > 2047)
+            // Values are cut to 2047 bytes as stored; decoding may widen
+            // invalid bytes afterwards, so the raw value is what is checked.
+            const QByteArray *raw = ini.Find(section, key);
+            if (raw != nullptr && raw->size() > 2047)
                 __builtin_trap();
+            const QString value = ini.ReadString(section, key, QString());
             ini.ReadBool(section, key, false);
             int numbers[16];
             const int n = ParseIntList(value, numbers, 16);
