@@ -8,7 +8,9 @@
 #   bench_startup    the program's start-up time and peak memory, against a
 #                    minimal Qt Widgets program showing one 600 x 450 window
 #                    (on a virtual display)
-# The two socket benchmarks run on loopback inside a network namespace of
+#   bench_wizardpath the wizard's access-point path against apsim, the user's
+#                    waits against the program's deliberate pauses
+# The socket benchmarks run on loopback inside a network namespace of
 # their own (unshare --net, needs root); without one they are skipped.
 #   BUILD_DIR   build directory (default build-bench)
 #   CORE_ONLY=1 build without the GUI parts and run only the three above
@@ -46,13 +48,13 @@ run() {
   local args=(--benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true
     --benchmark_out="$out/$name.csv" --benchmark_out_format=csv)
   case "$name" in
-    bench_engine | bench_discovery)
+    bench_engine | bench_discovery | bench_wizardpath)
       if ! unshare --net true 2>/dev/null; then
         echo "   skipped: needs a network namespace (root)"
         return 0
       fi
-      # The discovery benchmark sets its own repetitions.
-      [[ "$name" == bench_discovery ]] && args=(--benchmark_out="$out/$name.csv"
+      # These two set their own repetitions.
+      [[ "$name" != bench_engine ]] && args=(--benchmark_out="$out/$name.csv"
         --benchmark_out_format=csv)
       in_namespace "$bin" "${args[@]}"
       ;;
@@ -108,3 +110,6 @@ fi
 ms=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" real_time)
 devices=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" devices)
 echo "Discovery: ${devices:-n/a} of 1000 devices in ${ms:-n/a} ms, $(ratio "$ms" 4000) x the 4000 ms wait (target: all of them, < 1)"
+path=$(value "$out/bench_wizardpath.csv" "BM_WizardPath/iterations:3/manual_time" real_time)
+beyond=$(value "$out/bench_wizardpath.csv" "BM_WizardPath/iterations:3/manual_time" beyond_ms)
+echo "Wizard path: ${path:-n/a} ms to the success page, ${beyond:-n/a} ms waited beyond the 10600 ms of pauses (target < 1000)"

@@ -9,6 +9,7 @@
 #include "netnstopology.h"
 #include "support/testutil.h"
 #include "support/wizarduser.h"
+#include "waituntil.h"
 
 #include "app/globalvar.h"
 #include "autorun/formautorun.h"
@@ -422,7 +423,7 @@ private slots:
                 QVERIFY(logIn("Beta") && setAddress("") && manualSetup() &&
                         enterProfile({"Night", "", "None"}, "Configure"));
                 QCOMPARE(sim("Beta").Control("event-timeout"), QString("ok"));
-                QVERIFY(QTest::qWaitFor([&] { return !user->Engine().LoggedIn(); }, 5000));
+                QVERIFY(WaitUntil([&] { return !user->Engine().LoggedIn(); }, 5000));
                 QVERIFY(user->Click("BtnNext"));
                 QVERIFY(finish());
             },

@@ -9,6 +9,7 @@
 #include "pages/framebase.h"
 #include "pages/frameipeditrect.h"
 #include "protocol/formudp.h"
+#include "waituntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,7 +121,7 @@ QString CWizardUser::Page() const
 
 bool CWizardUser::WaitForPage(const QString &name, int timeoutMs) const
 {
-    if (QTest::qWaitFor([&] { return Page() == name; }, timeoutMs))
+    if (WaitUntil([&] { return Page() == name; }, timeoutMs))
         return true;
     return Fail(QStringLiteral("%1 is on show, not %2").arg(Page(), name));
 }
@@ -167,7 +168,7 @@ QString CWizardUser::Text(const QString &name) const
 
 bool CWizardUser::Shows(const QString &name, const QString &text, int timeoutMs) const
 {
-    if (QTest::qWaitFor([&] { return Text(name) == text; }, timeoutMs))
+    if (WaitUntil([&] { return Text(name) == text; }, timeoutMs))
         return true;
     return Fail(QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(name, Text(name), text));
 }
@@ -177,7 +178,7 @@ bool CWizardUser::Click(const QString &name)
     auto *b = Control<QAbstractButton>(name);
     if (b == nullptr)
         return false;
-    if (!QTest::qWaitFor([b] { return b->isVisible() && b->isEnabled(); }, kWaitMs))
+    if (!WaitUntil([b] { return b->isVisible() && b->isEnabled(); }, kWaitMs))
         return Fail(QStringLiteral("%1 (%2) cannot be clicked").arg(name, b->text()));
     QTest::mouseClick(b, Qt::LeftButton, {}, ClickPoint(b));
     return true;
@@ -239,7 +240,7 @@ bool CWizardUser::PickRow(const QString &list, const QString &text, int column)
     if (l == nullptr)
         return false;
     QTreeWidgetItem *item = nullptr;
-    (void)QTest::qWaitFor(
+    WaitUntil(
         [&] {
             item = l->findItems(text, Qt::MatchExactly, column).value(0);
             return item != nullptr;
@@ -281,6 +282,6 @@ bool CWizardUser::Exit()
     TFormMain *w = Wizard();
     if (w == nullptr || !Click(QStringLiteral("BtnExit")))
         return false;
-    return QTest::qWaitFor([w] { return !w->isVisible(); }, kWaitMs) ||
+    return WaitUntil([w] { return !w->isVisible(); }, kWaitMs) ||
            Fail(QStringLiteral("the wizard stays open after Exit and Yes"));
 }
