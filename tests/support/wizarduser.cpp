@@ -108,15 +108,19 @@ bool CWizardUser::OpenWizard(const std::function<void()> &script)
     return ran || Fail(QStringLiteral("Setup Wizard did not open the wizard"));
 }
 
-QString CWizardUser::Page() const
+TFrameBase *CWizardUser::PageOnShow() const
 {
     TFormMain *w = Wizard();
-    if (w == nullptr || w->CurrentPage == nullptr)
-        return {};
-    TFrameBase *page = w->CurrentPage;
-    while (TFrameBase *inner = InnerPage(page))
+    TFrameBase *page = w ? w->CurrentPage : nullptr;
+    while (TFrameBase *inner = page ? InnerPage(page) : nullptr)
         page = inner;
-    return page->objectName();
+    return page;
+}
+
+QString CWizardUser::Page() const
+{
+    const TFrameBase *page = PageOnShow();
+    return page ? page->objectName() : QString();
 }
 
 bool CWizardUser::WaitForPage(const QString &name, int timeoutMs) const
@@ -130,13 +134,7 @@ QWidget *CWizardUser::Scope() const
 {
     if (m_dialog)
         return m_dialog;
-    TFormMain *w = Wizard();
-    if (w == nullptr || w->CurrentPage == nullptr)
-        return nullptr;
-    TFrameBase *page = w->CurrentPage;
-    while (TFrameBase *inner = InnerPage(page))
-        page = inner;
-    return page;
+    return PageOnShow();
 }
 
 QWidget *CWizardUser::Find(const QString &name) const

@@ -81,6 +81,7 @@ public:
     bool Exit();
 
 private:
+    TFrameBase *PageOnShow() const;
     QWidget *Scope() const;
     QWidget *Find(const QString &name) const;
     bool Activate(QWidget *w) const;
