@@ -70,12 +70,16 @@ TFrameIPEditRect::TFrameIPEditRect(QWidget *parent) : QWidget(parent)
         m_boxes[i] = box;
     }
     ShowEnabledState();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *old, QWidget *now) { FocusChanged(old, now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget *old, QWidget *now) { FocusChanged(old, now); });
 }
 
-// The boxes are children: Qt frees them with the control.
-TFrameIPEditRect::~TFrameIPEditRect() = default;
+// The boxes are children: Qt frees them with the control. The focus moves
+// while they go, so the control stops listening first.
+TFrameIPEditRect::~TFrameIPEditRect()
+{
+    disconnect(m_focusConnection);
+}
 
 void TFrameIPEditRect::SetAddress(const QString &dotted)
 {

@@ -46,6 +46,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QMetaObject::Connection m_focusConnection;
     int IndexOf(const QObject *box) const;
     bool HandleKey(int index, QKeyEvent *key);
     // Focus to box `index` (0-based): whole text selected, or the caret at
