@@ -47,25 +47,20 @@ struct Profile {
     QString option = {};
 };
 
-// The value at `path` ("ip/mode") of a device's state, as text.
-QString StateValue(const QJsonObject &state, const QString &path)
-{
-    QJsonValue v = state;
-    for (const QString &key : path.split(QLatin1Char('/')))
-        v = v.toObject().value(key);
-    return v.toVariant().toString();
-}
-
-// "path=value" expectations that the state does not meet.
+// The "path=value" expectations ("ip/mode=dhcp") that a device's state
+// does not meet.
 QStringList Mismatches(const QJsonObject &state, const QStringList &expected)
 {
     QStringList out;
     for (const QString &e : expected) {
         const QString path = e.section(QLatin1Char('='), 0, 0);
         const QString want = e.section(QLatin1Char('='), 1);
-        const QString got = StateValue(state, path);
-        if (got != want)
-            out << QStringLiteral("%1 is \"%2\", not \"%3\"").arg(path, got, want);
+        QJsonValue v = state;
+        for (const QString &key : path.split(QLatin1Char('/')))
+            v = v.toObject().value(key);
+        if (v.toVariant().toString() != want)
+            out << QStringLiteral("%1 is \"%2\", not \"%3\"")
+                       .arg(path, v.toVariant().toString(), want);
     }
     return out;
 }
@@ -81,7 +76,11 @@ class TestWizard : public QObject {
     std::unique_ptr<CWizardUser> user;
 
     CApsimProcess &sim(const QString &device) { return *sims[device == "Alpha" ? 0 : 1]; }
-    QJsonObject state(const QString &device) { return sim(device).DeviceState(device); }
+    // Empty when the device's state meets every "path=value".
+    QString mismatches(const QString &device, const QStringList &expected)
+    {
+        return Mismatches(sim(device).DeviceState(device), expected).join("; ");
+    }
     QStringList requests(const QString &device)
     {
         QStringList names;
@@ -353,7 +352,7 @@ private slots:
                 QVERIFY(finish());
             },
             {kExit});
-        QCOMPARE(Mismatches(state(path.device), path.expected).join("; "), QString());
+        QCOMPARE(mismatches(path.device, path.expected), QString());
     }
 
     void wrongPassword()
@@ -369,6 +368,8 @@ private slots:
                 QVERIFY(user->Exit());
             },
             {kLoginFailed, kExit});
+        QCOMPARE(sim("Alpha").Requests("login").value(0)["outcome"].toString(),
+                 QString("wrong-password"));
     }
 
     // The device hears the DHCP request but never answers it: one re-login
@@ -383,7 +384,7 @@ private slots:
                 QVERIFY(user->Exit());
             },
             {kConnectFailed, kExit});
-        QCOMPARE(StateValue(state("Beta"), "ip/mode"), QString("static"));
+        QCOMPARE(mismatches("Beta", {"ip/mode=static"}), QString());
         QCOMPARE(requests("Beta").count("set-ip"), 2);
     }
 
@@ -410,7 +411,7 @@ private slots:
             },
             {kConnectFailed, kExit});
         QVERIFY(!sim("Alpha").Running());
-        QCOMPARE(StateValue(state("Alpha"), "wireless/ssid"), QString("Cafe"));
+        QCOMPARE(mismatches("Alpha", {"wireless/ssid=Cafe"}), QString());
     }
 
     // The device ends the session on its own; the next exchange logs in
@@ -428,7 +429,7 @@ private slots:
                 QVERIFY(finish());
             },
             {kExit});
-        QCOMPARE(StateValue(state("Beta"), "wireless/ssid"), QString("Night"));
+        QCOMPARE(mismatches("Beta", {"wireless/ssid=Night"}), QString());
         const QStringList seen = requests("Beta");
         QCOMPARE(seen.mid(seen.lastIndexOf("set-ip")),
                  QStringList({"set-ip", "get-config", "login", "set-wireless", "get-config"}));
@@ -444,7 +445,7 @@ private slots:
                 QVERIFY(user->Exit());
             },
             {kConnectFailed, kExit});
-        QCOMPARE(StateValue(state("Alpha"), "wps/method"), QString("pbc"));
+        QCOMPARE(mismatches("Alpha", {"wps/method=pbc", "wps/state=failed"}), QString());
     }
 
     // Demonstration mode: Configure with no device chosen, and every failed
@@ -463,8 +464,10 @@ private slots:
                 QVERIFY(finish());
             },
             {kLoginFailed, kConnectFailed, kExit});
-        QCOMPARE(StateValue(state("Alpha"), "wireless/ssid"), QString("Alpha-WLAN"));
-        QCOMPARE(StateValue(state("Beta"), "ip/mode"), QString("static"));
+        for (const QString device : {"Alpha", "Beta"})
+            QCOMPARE(mismatches(device, {"ip/mode=static", "wireless/ssid=" + device + "-WLAN",
+                                         "logged_in=false"}),
+                     QString());
     }
 };
 
