@@ -118,12 +118,17 @@ class TestWizard : public QObject {
     }
 
     // Opens the wizard, runs `script` in it and checks that the launcher
-    // closed after the message boxes `boxes`.
-    void run(const std::function<void()> &script, const QStringList &boxes)
+    // closed after the message boxes `boxes`; false when anything failed.
+    bool run(const std::function<void()> &script, const QStringList &boxes)
     {
-        QVERIFY(user->OpenWizard(script));
-        QVERIFY(!user->Launcher().isVisible());
-        QCOMPARE(user->Boxes().join(" / "), boxes.join(" / "));
+        [&] {
+            QVERIFY(user->OpenWizard(script));
+            if (QTest::currentTestFailed())
+                return; // the script said why
+            QVERIFY(!user->Launcher().isVisible());
+            QCOMPARE(user->Boxes().join(" / "), boxes.join(" / "));
+        }();
+        return !QTest::currentTestFailed();
     }
 
     // Steps of the user, each from the page where the last one ended.
@@ -345,29 +350,31 @@ private slots:
         QFETCH(int, row);
         const Path &path = paths()[row];
         QVERIFY(start());
-        run(
-            [&] {
-                QVERIFY(logIn(path.device));
-                QVERIFY(path.steps(*this));
-                QVERIFY(finish());
-            },
-            {kExit});
+        if (!run(
+                [&] {
+                    QVERIFY(logIn(path.device));
+                    QVERIFY(path.steps(*this));
+                    QVERIFY(finish());
+                },
+                {kExit}))
+            return;
         QCOMPARE(mismatches(path.device, path.expected), QString());
     }
 
     void wrongPassword()
     {
         QVERIFY(start());
-        run(
-            [&] {
-                QVERIFY(toDeviceList() && pick("Alpha") && typePassword("alpah"));
-                QCOMPARE(user->Boxes(), QStringList({kLoginFailed}));
-                QCOMPARE(user->Page(), QString("FramePassword1"));
-                QVERIFY(typePassword("alpha") && user->WaitForPage("FrameSetupMethod1"));
-                QVERIFY(user->Shows("LblIP", "192.168.1.1"));
-                QVERIFY(user->Exit());
-            },
-            {kLoginFailed, kExit});
+        if (!run(
+                [&] {
+                    QVERIFY(toDeviceList() && pick("Alpha") && typePassword("alpah"));
+                    QCOMPARE(user->Boxes(), QStringList({kLoginFailed}));
+                    QCOMPARE(user->Page(), QString("FramePassword1"));
+                    QVERIFY(typePassword("alpha") && user->WaitForPage("FrameSetupMethod1"));
+                    QVERIFY(user->Shows("LblIP", "192.168.1.1"));
+                    QVERIFY(user->Exit());
+                },
+                {kLoginFailed, kExit}))
+            return;
         QCOMPARE(sim("Alpha").Requests("login").value(0)["outcome"].toString(),
                  QString("wrong-password"));
     }
@@ -377,13 +384,14 @@ private slots:
     void deviceSilent()
     {
         QVERIFY(start({}, {"--silent", "set-ip"}));
-        run(
-            [&] {
-                QVERIFY(logIn("Beta") && setAddress(""));
-                QCOMPARE(user->Page(), QString("FrameSetupMethod1"));
-                QVERIFY(user->Exit());
-            },
-            {kConnectFailed, kExit});
+        if (!run(
+                [&] {
+                    QVERIFY(logIn("Beta") && setAddress(""));
+                    QCOMPARE(user->Page(), QString("FrameSetupMethod1"));
+                    QVERIFY(user->Exit());
+                },
+                {kConnectFailed, kExit}))
+            return;
         QCOMPARE(mismatches("Beta", {"ip/mode=static"}), QString());
         QCOMPARE(requests("Beta").count("set-ip"), 2);
     }
@@ -400,16 +408,17 @@ private slots:
                 sim("Alpha").Stop();
             }
         });
-        run(
-            [&] {
-                QVERIFY(logIn("Alpha") && setAddress("") && manualSetup() &&
-                        enterProfile({"Cafe", "", "None"}, "Configure"));
-                unplug.start(5);
-                QVERIFY(user->Click("BtnNext"));
-                QCOMPARE(user->Page(), QString("FrameWlProfConfirm1"));
-                QVERIFY(user->Exit());
-            },
-            {kConnectFailed, kExit});
+        if (!run(
+                [&] {
+                    QVERIFY(logIn("Alpha") && setAddress("") && manualSetup() &&
+                            enterProfile({"Cafe", "", "None"}, "Configure"));
+                    unplug.start(5);
+                    QVERIFY(user->Click("BtnNext"));
+                    QCOMPARE(user->Page(), QString("FrameWlProfConfirm1"));
+                    QVERIFY(user->Exit());
+                },
+                {kConnectFailed, kExit}))
+            return;
         QVERIFY(!sim("Alpha").Running());
         QCOMPARE(mismatches("Alpha", {"wireless/ssid=Cafe"}), QString());
     }
@@ -419,16 +428,17 @@ private slots:
     void connectTimeoutEvent()
     {
         QVERIFY(start());
-        run(
-            [&] {
-                QVERIFY(logIn("Beta") && setAddress("") && manualSetup() &&
-                        enterProfile({"Night", "", "None"}, "Configure"));
-                QCOMPARE(sim("Beta").Control("event-timeout"), QString("ok"));
-                QVERIFY(WaitUntil([&] { return !user->Engine().LoggedIn(); }, 5000));
-                QVERIFY(user->Click("BtnNext"));
-                QVERIFY(finish());
-            },
-            {kExit});
+        if (!run(
+                [&] {
+                    QVERIFY(logIn("Beta") && setAddress("") && manualSetup() &&
+                            enterProfile({"Night", "", "None"}, "Configure"));
+                    QCOMPARE(sim("Beta").Control("event-timeout"), QString("ok"));
+                    QVERIFY(WaitUntil([&] { return !user->Engine().LoggedIn(); }, 5000));
+                    QVERIFY(user->Click("BtnNext"));
+                    QVERIFY(finish());
+                },
+                {kExit}))
+            return;
         QCOMPARE(mismatches("Beta", {"wireless/ssid=Night"}), QString());
         const QStringList seen = requests("Beta");
         QCOMPARE(seen.mid(seen.lastIndexOf("set-ip")),
@@ -438,13 +448,14 @@ private slots:
     void wpsFailure()
     {
         QVERIFY(start({"--wps-result", "fail"}));
-        run(
-            [&] {
-                QVERIFY(logIn("Alpha") && setAddress("") && wps(""));
-                QCOMPARE(user->Page(), QString("FrameWPSMethod1"));
-                QVERIFY(user->Exit());
-            },
-            {kConnectFailed, kExit});
+        if (!run(
+                [&] {
+                    QVERIFY(logIn("Alpha") && setAddress("") && wps(""));
+                    QCOMPARE(user->Page(), QString("FrameWPSMethod1"));
+                    QVERIFY(user->Exit());
+                },
+                {kConnectFailed, kExit}))
+            return;
         QCOMPARE(mismatches("Alpha", {"wps/method=pbc", "wps/state=failed"}), QString());
     }
 
@@ -455,15 +466,16 @@ private slots:
     void demonstrationMode()
     {
         QVERIFY(start({}, {}, true));
-        run(
-            [&] {
-                QVERIFY(toDeviceList() && user->Click("BtnCfg") &&
-                        user->WaitForPage("FramePassword1") && typePassword(""));
-                QVERIFY(user->WaitForPage("FrameSetupMethod1") && setAddress(""));
-                QVERIFY(configureProfile({"Demo", "", "None"}));
-                QVERIFY(finish());
-            },
-            {kLoginFailed, kConnectFailed, kExit});
+        if (!run(
+                [&] {
+                    QVERIFY(toDeviceList() && user->Click("BtnCfg") &&
+                            user->WaitForPage("FramePassword1") && typePassword(""));
+                    QVERIFY(user->WaitForPage("FrameSetupMethod1") && setAddress(""));
+                    QVERIFY(configureProfile({"Demo", "", "None"}));
+                    QVERIFY(finish());
+                },
+                {kLoginFailed, kConnectFailed, kExit}))
+            return;
         for (const QString device : {"Alpha", "Beta"})
             QCOMPARE(mismatches(device, {"ip/mode=static", "wireless/ssid=" + device + "-WLAN",
                                          "logged_in=false"}),
