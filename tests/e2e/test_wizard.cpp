@@ -361,6 +361,32 @@ private slots:
         QCOMPARE(mismatches(path.device, path.expected), QString());
     }
 
+    // Back out of one device to the list, then the other device: the login
+    // must reach the device chosen now.
+    void otherDeviceAfterBack()
+    {
+        QVERIFY(start());
+        bool loggedIn = false;
+        QVERIFY(user->OpenWizard([&] {
+            QVERIFY(logIn("Alpha") && user->Click("BtnBack") &&
+                    user->WaitForPage("FrameWlModeSel1"));
+            QVERIFY(user->Click("BtnBack") && user->WaitForPage("FrameDevList1"));
+            QVERIFY(pick("Beta") && typePassword("beta"));
+            loggedIn = user->WaitForPage("FrameSetupMethod1", 2000);
+            if (loggedIn)
+                QVERIFY(user->Shows("LblIP", "172.16.5.1") && setAddress("") &&
+                        configureProfile({"Two", "", "None"}) && finish());
+        }));
+        QEXPECT_FAIL("",
+                     "after the logout the engine keeps Alpha's address until the next search "
+                     "and drops Beta's answer; Alpha's refusal of a login it cannot read is "
+                     "taken instead",
+                     Abort);
+        QVERIFY(loggedIn);
+        QCOMPARE(user->Boxes(), QStringList({kExit}));
+        QCOMPARE(mismatches("Beta", {"ip/mode=dhcp", "wireless/ssid=Two"}), QString());
+    }
+
     void wrongPassword()
     {
         QVERIFY(start());
