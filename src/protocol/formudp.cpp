@@ -248,6 +248,11 @@ bool TFormUDP::SendLogin(int timeout)
 {
     LogPrintf("TFormUDP::SendLogin()");
     m_devicePort = DEVICE_PORT;
+    // Only the device logged in to may answer. Left at the address of an
+    // earlier device (after a logout the wizard may pick another one), the
+    // address check would drop the new device's reply and take the old
+    // device's refusal of a login it cannot read for the answer.
+    std::memcpy(m_deviceMac, g_Var.Device.MacAddr, 6);
     CPacketBuilder packet(CMD_LOGIN, m_ownMac);
     packet.AddTLV(TLV::DEV_MAC, g_Var.Device.MacAddr, 6);
     packet.AddText(TLV::AUTH_TOKEN, kAuthToken);

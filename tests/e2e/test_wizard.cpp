@@ -377,11 +377,6 @@ private slots:
                 QVERIFY(user->Shows("LblIP", "172.16.5.1") && setAddress("") &&
                         configureProfile({"Two", "", "None"}) && finish());
         }));
-        QEXPECT_FAIL("",
-                     "after the logout the engine keeps Alpha's address until the next search "
-                     "and drops Beta's answer; Alpha's refusal of a login it cannot read is "
-                     "taken instead",
-                     Abort);
         QVERIFY(loggedIn);
         QCOMPARE(user->Boxes(), QStringList({kExit}));
         QCOMPARE(mismatches("Beta", {"ip/mode=dhcp", "wireless/ssid=Two"}), QString());

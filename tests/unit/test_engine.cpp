@@ -391,8 +391,8 @@ TEST_F(Engine, LoginResultPortAndDeviceAddress)
         ExpectMessages(target.take(), {{UM_UDP_REPLY, WAIT_LOGIN, c.result}});
         EXPECT_EQ(engine->LoggedIn(), c.result != 0) << c.name;
         EXPECT_EQ(engine->DevicePort(), c.port) << c.name;
-        EXPECT_EQ(Hex(engine->DeviceMac(), 6), c.result ? Hex(kDevice, 6) : "FFFFFFFFFFFF")
-            << c.name;
+        // the device logged in to, whatever it answered
+        EXPECT_EQ(Hex(engine->DeviceMac(), 6), Hex(kDevice, 6)) << c.name;
         EXPECT_EQ(engine->RequestState(), WAIT_NONE) << c.name;
         EXPECT_FALSE(engine->WaitRunning()) << c.name;
         TearDown();
@@ -402,6 +402,26 @@ TEST_F(Engine, LoginResultPortAndDeviceAddress)
     EXPECT_EQ(engine->DevicePort(), 6000);
     engine->SendLogin(5000); // a new login (or discovery) goes to 5432 again
     EXPECT_EQ(engine->DevicePort(), 5432);
+}
+
+TEST_F(Engine, LoginHearsOnlyTheDeviceLoggedInTo)
+{
+    // Logged in to one device, out again, then in to another: the first
+    // device's refusal of a login it cannot read must not count.
+    std::memcpy(g_Var.Device.MacAddr, kOther, 6);
+    engine->SendLogin(5000);
+    feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}, kOther));
+    target.take();
+    engine->SendLogout(0);
+    std::memcpy(g_Var.Device.MacAddr, kDevice, 6);
+    engine->SendLogin(5000);
+    log.lines.clear();
+    feed(reply(CMD_LOGIN, {{TLV::RESULT, {0}}}, kOther));
+    EXPECT_TRUE(log.has("TFormUDP::ProcRecvData() FAIL destination address doesn't match"));
+    EXPECT_TRUE(target.take().empty());
+    feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}, kDevice));
+    ExpectMessages(target.take(), {{UM_UDP_REPLY, WAIT_LOGIN, 1}});
+    EXPECT_TRUE(engine->LoggedIn());
 }
 
 TEST_F(Engine, LateReplyAfterTimeoutIsIgnored)
