@@ -240,6 +240,8 @@ void TFrameWlProfConfirm::PrintSummary(QPaintDevice *device) const
     QPainter painter(device);
     QFont f = font();
     f.setPointSize(10);
+    // Keys are printed to be typed again: no ligatures ("fi" stays two letters).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(f);
     const QFontMetrics fm(f, device);
     const auto line = [&](int x, int &y, const QString &text) {

@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(w["security"].toInt(), 2);
         QCOMPARE(w["wpa_mode"].toInt(), 1);
         QCOMPARE(w["wpa_cipher"].toInt(), 1);
-        QCOMPARE(w["passphrase"].toString(), QString("correct horse"));
+        QCOMPARE(w["passphrase"].toString(), QString("office fifty"));
         QCOMPARE(QString(g_Var.CurProfile.WL_SSID), QString("Home & Garden")); // read back
     }
 

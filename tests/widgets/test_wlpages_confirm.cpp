@@ -135,7 +135,7 @@ private slots:
                           "\tSecurity Mode: WPA-PSK\r\n"
                           "\tWPA Mode: WPA2 Only\r\n"
                           "\tCipher Type: AES\r\n"
-                          "\tPassphrase: correct horse\r\n");
+                          "\tPassphrase: office fifty\r\n");
         QTest::newRow("client, surveyed, WEP")
             << DEVICE_WBRIDGE << 1 << 1
             << QByteArray("Wireless Profile\r\n"
@@ -243,7 +243,7 @@ private slots:
             QStringList({"Network Settings", "IP Address: 192.168.1.2", "Subnet: 255.255.255.0",
                          "Gateway: 0.0.0.0", "Wireless Settings", "SSID Home &amp; Garden",
                          "Wireless Mode: 2.4GHz 802.11 b/g/n mixed mode", "Security Mode: WPA-PSK",
-                         "WPA Mode: WPA2 Only", "Cipher Type: AES", "Passphrase: correct horse"}));
+                         "WPA Mode: WPA2 Only", "Cipher Type: AES", "Passphrase: office fifty"}));
         // 1200 printer units an inch: 100 units are 6 points
         const double unit = 72.0 / 1200.0;
         QVERIFY(std::abs(lineX[5] - lineX[4] - 100 * unit) < 0.5);

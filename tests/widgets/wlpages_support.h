@@ -50,7 +50,7 @@ inline void SetTestProfile(int mode, int wlMethod, int security)
     std::strcpy(p.WL_WEPKEY, "ABCDEF0123456789ABCDEF0123");
     p.WL_WPA_MODE = 1;
     p.WL_WPA_CIPHER = 1;
-    std::strcpy(p.WL_WPA_PSK, "correct horse");
+    std::strcpy(p.WL_WPA_PSK, "office fifty");
 }
 
 inline SurveyEntry Entry(const char *ssid, int signal, int channel, int cipher = 0, int auth = 0,
