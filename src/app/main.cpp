@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTimer>
 #include <exception>
 
 namespace {
@@ -68,7 +69,9 @@ int main(int argc, char *argv[])
         try {
             QApplication::setApplicationName(g_Var.AppTitle);
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-            UseTahoma(app);
+            // The launcher shows pictures only: the font is loaded once it
+            // is on screen, before anything with text can open.
+            QTimer::singleShot(0, &app, [&app] { UseTahoma(app); });
             QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/AppIcon.png")));
             res = new TFormRes;
 
