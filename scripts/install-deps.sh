@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the demo need,
 # when they are missing. Idempotent; works as root or through sudo.
+#   scripts/install-deps.sh [--extras]
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,10 @@ PACKAGES=(
   xvfb xauth x11-utils xdg-utils fonts-wine fonts-dejavu-core
   poppler-utils iproute2 procps
 )
+# Tools of the scripts run by hand (screenshots, soak): --extras
+if [[ "${1:-}" == --extras ]]; then
+  PACKAGES+=(imagemagick xdotool python3)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -9,6 +9,7 @@
 #   shotwin NAME   (the window area only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[[ "${INSIDE_SOAK_NS:-0}${INSIDE_SHOT_NS:-0}" == 00 ]] && scripts/install-deps.sh --extras
 build=$(realpath "$1"); actions=$(realpath "$2"); out=$(realpath -m "$3")
 mkdir -p "$out"
 

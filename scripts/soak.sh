@@ -8,6 +8,7 @@
 #   scripts/soak.sh [BUILD_DIR] [CYCLES] [LOSS_PERCENT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[[ "${INSIDE_SOAK_NS:-0}${INSIDE_SHOT_NS:-0}" == 00 ]] && scripts/install-deps.sh --extras
 build=$(realpath "${1:-build}")
 cycles=${2:-200}
 loss=${3:-20}
