@@ -13,7 +13,7 @@ TFormRes *FormRes = nullptr;
 
 namespace {
 
-struct PictureSpec {
+struct PictureInfo {
     const char *name;
     const char *file; // built-in resource, under :/skin/
     int width;
@@ -21,7 +21,7 @@ struct PictureSpec {
 };
 
 // Component order; replacements are looked up in this order.
-const PictureSpec kPictures[] = {
+const PictureInfo kPictures[] = {
     {"ImgBGMain", "ImgBGMain.jpg", 600, 450},
     {"ImgFrameBG", "ImgFrameBG.jpg", 600, 323},
     {"ImgBtnN", "ImgBtnN.bmp", 85, 21},
@@ -45,11 +45,11 @@ const PictureSpec kPictures[] = {
     {"ImgBtnUG_QIGD", "ImgBtnUG_QIGD.jpg", 198, 21},
 };
 
-const PictureSpec *findSpec(const QString &name)
+const PictureInfo *findSpec(const QString &name)
 {
-    for (const PictureSpec &spec : kPictures)
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const PictureInfo &info : kPictures)
+        if (name == QLatin1String(info.name))
+            return &info;
     return nullptr;
 }
 
@@ -63,15 +63,15 @@ QImage readFile(const QString &path, QString *error)
     return ReadPicture(file.readAll(), error);
 }
 
-QImage loadBuiltIn(const PictureSpec &spec)
+QImage loadBuiltIn(const PictureInfo &info)
 {
     QString error;
-    QImage image = readFile(QStringLiteral(":/skin/") + QLatin1String(spec.file), &error);
+    QImage image = readFile(QStringLiteral(":/skin/") + QLatin1String(info.file), &error);
     if (image.isNull()) {
         // Only a broken build gets here; a plain face keeps the windows usable.
-        LogPrintf("TFormRes::Picture() FAIL built-in %s", spec.file);
+        LogPrintf("TFormRes::Picture() FAIL built-in %s", info.file);
         LogPrintf("    %s", qPrintable(error));
-        image = QImage(spec.width, spec.height, QImage::Format_RGB32);
+        image = QImage(info.width, info.height, QImage::Format_RGB32);
         image.fill(QColor(0xE8, 0xEC, 0xF0));
     }
     return image;
@@ -173,8 +173,8 @@ const QStringList &TFormRes::PictureNames()
 {
     static const QStringList names = [] {
         QStringList list;
-        for (const PictureSpec &spec : kPictures)
-            list << QLatin1String(spec.name);
+        for (const PictureInfo &info : kPictures)
+            list << QLatin1String(info.name);
         return list;
     }();
     return names;
@@ -182,8 +182,8 @@ const QStringList &TFormRes::PictureNames()
 
 QSize TFormRes::BuiltInSize(const QString &name)
 {
-    const PictureSpec *spec = findSpec(name);
-    return spec ? QSize(spec->width, spec->height) : QSize();
+    const PictureInfo *info = findSpec(name);
+    return info ? QSize(info->width, info->height) : QSize();
 }
 
 QImage TFormRes::Picture(const QString &name) const
@@ -193,10 +193,10 @@ QImage TFormRes::Picture(const QString &name) const
     auto it = m_pictures.constFind(name);
     if (it != m_pictures.constEnd())
         return *it;
-    const PictureSpec *spec = findSpec(name);
-    if (spec == nullptr)
+    const PictureInfo *info = findSpec(name);
+    if (info == nullptr)
         return QImage();
-    const QImage image = loadBuiltIn(*spec);
+    const QImage image = loadBuiltIn(*info);
     m_pictures.insert(name, image);
     return image;
 }
@@ -220,9 +220,9 @@ void TFormRes::loadReplacements()
         folder += QLatin1Char('/');
     if (!QFileInfo(folder).isDir())
         return;
-    for (const PictureSpec &spec : kPictures) {
+    for (const PictureInfo &info : kPictures) {
         const QString name = localPath(g_Var.ReadString(QStringLiteral("FormRes_TImage"),
-                                                        QLatin1String(spec.name), QString()));
+                                                        QLatin1String(info.name), QString()));
         if (name.isEmpty())
             continue;
         const QString path = folder + name;
@@ -232,10 +232,10 @@ void TFormRes::loadReplacements()
         const QImage image = readFile(path, &error);
         if (image.isNull()) {
             LogPrintf("TFormRes::TFormRes() FAIL %s: %s", qPrintable(path), qPrintable(error));
-            LogPrintf("    %s keeps its built-in picture", spec.name);
+            LogPrintf("    %s keeps its built-in picture", info.name);
             continue;
         }
-        m_pictures.insert(QLatin1String(spec.name), image.convertToFormat(QImage::Format_RGB32));
-        LogPrintf("TFormRes::TFormRes() %s := %s", spec.name, qPrintable(path));
+        m_pictures.insert(QLatin1String(info.name), image.convertToFormat(QImage::Format_RGB32));
+        LogPrintf("TFormRes::TFormRes() %s := %s", info.name, qPrintable(path));
     }
 }

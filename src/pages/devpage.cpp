@@ -20,26 +20,26 @@ void ShowConnectError(QWidget *page)
                     QStringLiteral("Unable to connect to the device."));
 }
 
-CGuardedExchange::Spec IPApplySpec()
+CGuardedExchange::Plan IPApplyPlan()
 {
-    CGuardedExchange::Spec spec;
-    spec.send = [] { FormUDP->SendIPSetting(32000); };
-    spec.requestStates = {WAIT_IP_SETTING};
-    return spec;
+    CGuardedExchange::Plan plan;
+    plan.send = [] { FormUDP->SendIPSetting(32000); };
+    plan.requestStates = {WAIT_IP_SETTING};
+    return plan;
 }
 
-bool CPageExchange::Run(QWidget *page, CGuardedExchange::Spec spec)
+bool CPageExchange::Run(QWidget *page, CGuardedExchange::Plan plan)
 {
-    CGuardedExchange exchange(page, std::move(spec));
+    CGuardedExchange exchange(page, std::move(plan));
     m_current = &exchange;
     const bool ok = exchange.Run();
     m_current = nullptr;
     return ok;
 }
 
-void CPageExchange::RunThenNext(QWidget *page, CGuardedExchange::Spec spec)
+void CPageExchange::RunThenNext(QWidget *page, CGuardedExchange::Plan plan)
 {
-    if (!Run(page, std::move(spec))) {
+    if (!Run(page, std::move(plan))) {
         ShowConnectError(page);
         if (!g_Var.NonWorking)
             return;

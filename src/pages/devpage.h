@@ -17,17 +17,17 @@ void ShowConnectError(QWidget *page);
 
 // The IP-apply request: g_Var.NewIP with a 32 s wait; after the device
 // accepted it a pause and the read-back of the configuration.
-CGuardedExchange::Spec IPApplySpec();
+CGuardedExchange::Plan IPApplyPlan();
 
 // The exchange a page runs, reachable from the page's message handler while
 // it runs.
 class CPageExchange {
 public:
-    // Runs `spec` under a new progress window over `page`; true on success.
-    bool Run(QWidget *page, CGuardedExchange::Spec spec);
-    // Runs `spec` and asks for the next page when it succeeded; a failure
+    // Runs `plan` under a new progress window over `page`; true on success.
+    bool Run(QWidget *page, CGuardedExchange::Plan plan);
+    // Runs `plan` and asks for the next page when it succeeded; a failure
     // shows ER_CONNECT and moves on only when NonWorking is set.
-    void RunThenNext(QWidget *page, CGuardedExchange::Spec spec);
+    void RunThenNext(QWidget *page, CGuardedExchange::Plan plan);
     bool Active() const { return m_current != nullptr; }
     // Hands the engine's notifications to the running exchange, if any.
     void Forward(const TMessage &msg);

@@ -114,10 +114,10 @@ void TFormProgress::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-CGuardedExchange::CGuardedExchange(QWidget *page, Spec spec) : m_page(page), m_spec(std::move(spec))
+CGuardedExchange::CGuardedExchange(QWidget *page, Plan plan) : m_page(page), m_plan(std::move(plan))
 {
-    if (!m_spec.afterAccepted)
-        m_spec.afterAccepted = [] {
+    if (!m_plan.afterAccepted)
+        m_plan.afterAccepted = [] {
             WaitWithMessages(3000);
             if (FormUDP)
                 FormUDP->SendGetConfig(15000);
@@ -149,7 +149,7 @@ void CGuardedExchange::Finish(int result)
 void CGuardedExchange::Step()
 {
     if (FormUDP && FormUDP->LoggedIn()) {
-        m_spec.send();
+        m_plan.send();
     } else if (m_reloginAllowed && FormUDP) {
         m_reloginAllowed = false;
         FormUDP->SendLogin(5000);
@@ -163,11 +163,11 @@ bool CGuardedExchange::HandleMessage(const TMessage &msg)
     if (!Active() || (msg.Msg != UM_UDP_REPLY && msg.Msg != UM_UDP_TIMEOUT))
         return false;
     const int state = int(msg.WParam);
-    const bool own = m_spec.requestStates.count(state) != 0;
+    const bool own = m_plan.requestStates.count(state) != 0;
     if (msg.Msg == UM_UDP_REPLY) {
         if (own) {
             if (msg.LParam != 0)
-                m_spec.afterAccepted();
+                m_plan.afterAccepted();
             else
                 Finish(MR_CANCEL);
         } else if (state == WAIT_LOGIN) {
@@ -176,15 +176,15 @@ bool CGuardedExchange::HandleMessage(const TMessage &msg)
             else
                 Finish(MR_CANCEL);
         } else if (state == WAIT_GET_CONFIG) {
-            if (m_spec.afterReadBack)
-                m_spec.afterReadBack();
+            if (m_plan.afterReadBack)
+                m_plan.afterReadBack();
             Finish(MR_OK);
         }
         return true;
     }
     if (own && m_reloginAllowed) {
         m_reloginAllowed = false;
-        if (m_spec.logoutBeforeRelogin) {
+        if (m_plan.logoutBeforeRelogin) {
             FormUDP->SendLogout(0);
             // The logout goes to the session's port, the login to 5432; sent
             // back to back the device may read the login first and then end

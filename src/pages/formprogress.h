@@ -53,7 +53,7 @@ private:
 // device accepted it. The page forwards the engine's messages while Active().
 class CGuardedExchange {
 public:
-    struct Spec {
+    struct Plan {
         // Sends the request (with its wait).
         std::function<void()> send;
         // The request states whose replies and time-outs are the request's.
@@ -67,7 +67,7 @@ public:
         bool logoutBeforeRelogin = true;
     };
 
-    CGuardedExchange(QWidget *page, Spec spec);
+    CGuardedExchange(QWidget *page, Plan plan);
     ~CGuardedExchange();
 
     // Runs the exchange under a new progress window; true when it succeeded.
@@ -84,7 +84,7 @@ private:
     void Step();
 
     QWidget *m_page;
-    Spec m_spec;
+    Plan m_plan;
     TFormProgress *m_progress = nullptr;
     bool m_reloginAllowed = false;
 };

@@ -157,7 +157,7 @@ void TFrameSetupMethod::ApplyDHCP()
         return;
     }
     g_Var.NewIP.IP_MODE = 1;
-    m_exchange.RunThenNext(this, IPApplySpec());
+    m_exchange.RunThenNext(this, IPApplyPlan());
 }
 
 void TFrameSetupMethod::WndProc(TMessage &msg)

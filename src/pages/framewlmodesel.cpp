@@ -127,16 +127,16 @@ void TFrameWlModeSel::SetMode(int mode)
 {
     // The chosen mode stays whatever the outcome.
     g_Var.DeviceMode = mode;
-    CGuardedExchange::Spec spec;
-    spec.send = [] { FormUDP->SendSetMode(SET_MODE_WAIT_MS, g_Var.DeviceMode); };
-    spec.requestStates = {WAIT_SET_MODE};
-    spec.afterAccepted = [] { FormUDP->SendGetConfig(CONFIG_WAIT_MS); };
-    spec.afterReadBack = [this] {
+    CGuardedExchange::Plan plan;
+    plan.send = [] { FormUDP->SendSetMode(SET_MODE_WAIT_MS, g_Var.DeviceMode); };
+    plan.requestStates = {WAIT_SET_MODE};
+    plan.afterAccepted = [] { FormUDP->SendGetConfig(CONFIG_WAIT_MS); };
+    plan.afterReadBack = [this] {
         WaitWithMessages(SETTLE_MS); // the radio restarts in its new mode
         ShowMode();
     };
-    spec.logoutBeforeRelogin = false;
-    m_exchange.RunThenNext(this, spec);
+    plan.logoutBeforeRelogin = false;
+    m_exchange.RunThenNext(this, plan);
 }
 
 void TFrameWlModeSel::WndProc(TMessage &msg)

@@ -291,8 +291,8 @@ void TFrameWlProfConfirm::BtnPrintClick()
 
 void TFrameWlProfConfirm::BtnNextClick()
 {
-    CGuardedExchange::Spec spec;
-    spec.send = [] {
+    CGuardedExchange::Plan plan;
+    plan.send = [] {
         if (g_Var.DeviceMode == DEVICE_AP) {
             LogPrintf("DEVICE_AP");
             FormUDP->SendWlSetting(32000);
@@ -301,8 +301,8 @@ void TFrameWlProfConfirm::BtnNextClick()
             FormUDP->SendWlStationSetting(32000);
         }
     };
-    spec.requestStates = {WAIT_WL_SETTING, WAIT_STATION_SETTING};
-    CGuardedExchange exchange(this, spec);
+    plan.requestStates = {WAIT_WL_SETTING, WAIT_STATION_SETTING};
+    CGuardedExchange exchange(this, plan);
     m_exchange = &exchange;
     const bool ok = exchange.Run();
     m_exchange = nullptr;

@@ -201,14 +201,14 @@ void TFrameWPSMethod::BtnNextClick()
 
 bool TFrameWPSMethod::RunWPS()
 {
-    CGuardedExchange::Spec spec;
-    spec.send = [this] { SendWPSRequest(); };
-    spec.requestStates = {WAIT_WPS_PBC, WAIT_WPS_PIN};
-    spec.afterAccepted = [this] {
+    CGuardedExchange::Plan plan;
+    plan.send = [this] { SendWPSRequest(); };
+    plan.requestStates = {WAIT_WPS_PBC, WAIT_WPS_PIN};
+    plan.afterAccepted = [this] {
         m_waitStatus = true;
         TimerTimerout->SetEnabled(true);
     };
-    m_exchange = std::make_unique<CGuardedExchange>(this, spec);
+    m_exchange = std::make_unique<CGuardedExchange>(this, plan);
     const bool ok = m_exchange->Run();
     m_exchange.reset();
     m_waitStatus = false;

@@ -22,7 +22,7 @@ public:
     // The program: $APSIM_PROGRAM, else the one of this build.
     static QString Program();
 
-    void AddDevice(const QString &spec) { m_args << QStringLiteral("--device") << spec; }
+    void AddDevice(const QString &desc) { m_args << QStringLiteral("--device") << desc; }
     void AddArguments(const QStringList &args) { m_args << args; }
 
     // Starts it and waits for its "ready" line; false (see ErrorString) when

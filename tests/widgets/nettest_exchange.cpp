@@ -85,10 +85,10 @@ class TestExchange : public QObject {
 
     bool runIpApply()
     {
-        CGuardedExchange::Spec spec;
-        spec.send = [] { FormUDP->SendIPSetting(32000); };
-        spec.requestStates = {WAIT_IP_SETTING};
-        CGuardedExchange exchange(&page, spec);
+        CGuardedExchange::Plan plan;
+        plan.send = [] { FormUDP->SendIPSetting(32000); };
+        plan.requestStates = {WAIT_IP_SETTING};
+        CGuardedExchange exchange(&page, plan);
         page.exchange = &exchange;
         const bool ok = exchange.Run();
         page.exchange = nullptr;

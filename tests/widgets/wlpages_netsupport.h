@@ -20,12 +20,12 @@ public:
     std::unique_ptr<CApsimProcess> sim;
     std::unique_ptr<TFormUDP> engine;
 
-    // Starts apsim with the device `spec` and `args`, finds the device and
+    // Starts apsim with the device `desc` and `args`, finds the device and
     // hands the engine's messages to `target` from then on.
-    bool Start(const QString &spec, const QStringList &args, QObject *target)
+    bool Start(const QString &desc, const QStringList &args, QObject *target)
     {
         sim = std::make_unique<CApsimProcess>(QStringLiteral("lo"));
-        sim->AddDevice(spec);
+        sim->AddDevice(desc);
         sim->AddArguments(args);
         if (!sim->Start())
             return false;

@@ -32,7 +32,7 @@ const char kDescription[] =
 Run it only on loopback or inside a network namespace: it binds to the
 interface given with --interface (for example lo) and nothing else.
 
-Device specification (--device, repeatable), comma-separated key=value:
+Device description (--device, repeatable), comma-separated key=value:
   name=TEXT         device name in discovery replies      (Wireless-AP-N)
   mac=XX:..:XX      hardware address                      (02:53:49:4D:00:N)
   ip=A.B.C.D        device address (replies come from it) (127.0.0.N+1 on lo,
@@ -67,18 +67,18 @@ Output: "ready" on standard output once every socket is bound; --state-file
 holds the devices' configuration as JSON (rewritten atomically after every
 change); --request-log gets one JSON line per request a device considered.)";
 
-QStringList SplitSpec(const QString &spec)
+QStringList SplitDeviceText(const QString &desc)
 {
     QStringList parts;
     QString cur;
-    for (int i = 0; i < spec.size(); ++i) {
-        if (spec[i] == QLatin1Char('\\') && i + 1 < spec.size()) {
-            cur += spec[++i];
-        } else if (spec[i] == QLatin1Char(',')) {
+    for (int i = 0; i < desc.size(); ++i) {
+        if (desc[i] == QLatin1Char('\\') && i + 1 < desc.size()) {
+            cur += desc[++i];
+        } else if (desc[i] == QLatin1Char(',')) {
             parts << cur;
             cur.clear();
         } else {
-            cur += spec[i];
+            cur += desc[i];
         }
     }
     parts << cur;
@@ -237,7 +237,7 @@ bool LoadConfigFile(const QString &path, const DeviceDefaults &defaults, SimOpti
 // Three devices with different names, passwords and modes for the demo.
 void AddDemoDevices(const DeviceDefaults &defaults, SimOptions &out)
 {
-    const QString specs[] = {
+    const QString texts[] = {
         QStringLiteral("name=Office-AP,mac=02:1A:2B:3C:4D:01,password=,ssid=Office-WLAN,"
                        "security=wpa-psk,passphrase=office-2024,channel=6"),
         QStringLiteral("name=Warehouse-Bridge,mac=02:1A:2B:3C:4D:02,password=admin,mode=client,"
@@ -245,10 +245,10 @@ void AddDemoDevices(const DeviceDefaults &defaults, SimOptions &out)
         QStringLiteral("name=Lobby-AP,mac=02:1A:2B:3C:4D:03,password=secret,dhcp=yes,"
                        "ssid=Lobby-Guest,channel=1"),
     };
-    for (const QString &spec : specs) {
+    for (const QString &desc : texts) {
         DeviceConfig d;
         QString ignored;
-        ParseDeviceSpec(spec, int(out.devices.size()), defaults, d, ignored);
+        ParseDeviceText(desc, int(out.devices.size()), defaults, d, ignored);
         out.devices.push_back(d);
     }
     out.behaviour.delayFor.insert(QStringLiteral("survey"), 1500);
@@ -346,11 +346,11 @@ bool CheckDevices(const SimOptions &o, QString &error)
 
 } // namespace
 
-bool ParseDeviceSpec(const QString &spec, int index, const DeviceDefaults &defaults,
+bool ParseDeviceText(const QString &desc, int index, const DeviceDefaults &defaults,
                      DeviceConfig &out, QString &error)
 {
     SetDefaults(out, index, defaults);
-    for (const QString &part : SplitSpec(spec)) {
+    for (const QString &part : SplitDeviceText(desc)) {
         if (part.trimmed().isEmpty())
             continue;
         const int eq = part.indexOf(QLatin1Char('='));
@@ -376,7 +376,7 @@ ParseResult ParseArguments(const QStringList &args, SimOptions &out, QString &me
                           : QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help)));
     };
     opt("interface", "Interface to bind (required; lo for a demo).", "IF");
-    opt("device", "A device (repeatable), see above.", "SPEC");
+    opt("device", "A device (repeatable), see above.", "KEYS");
     opt("config", "JSON file {\"devices\": [{key: value, ...}]} with the keys above.", "FILE");
     opt("demo", "Play three demo devices (on lo: 127.0.0.2-4).");
     opt("survey", "Site survey for every device: *.json array of networks, else raw payload.",
@@ -444,10 +444,10 @@ ParseResult ParseArguments(const QStringList &args, SimOptions &out, QString &me
     if (p.isSet(QStringLiteral("config")) &&
         !LoadConfigFile(p.value(QStringLiteral("config")), defaults, out, message))
         return ParseResult::Error;
-    for (const QString &spec : p.values(QStringLiteral("device"))) {
+    for (const QString &desc : p.values(QStringLiteral("device"))) {
         DeviceConfig d;
-        if (!ParseDeviceSpec(spec, int(out.devices.size()), defaults, d, message)) {
-            message = QStringLiteral("--device %1: %2").arg(spec, message);
+        if (!ParseDeviceText(desc, int(out.devices.size()), defaults, d, message)) {
+            message = QStringLiteral("--device %1: %2").arg(desc, message);
             return ParseResult::Error;
         }
         out.devices.push_back(d);

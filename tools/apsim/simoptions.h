@@ -21,7 +21,7 @@ struct DeviceDefaults {
     QByteArray survey;
 };
 
-// One device from a "key=value,key=value" specification (commas inside a
+// One device from a "key=value,key=value" description (commas inside a
 // value escaped as "\,"), on top of the defaults for device `index`.
-bool ParseDeviceSpec(const QString &spec, int index, const DeviceDefaults &defaults,
+bool ParseDeviceText(const QString &desc, int index, const DeviceDefaults &defaults,
                      DeviceConfig &out, QString &error);
