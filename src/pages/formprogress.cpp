@@ -189,7 +189,7 @@ bool CGuardedExchange::HandleMessage(const TMessage &msg)
             // The logout goes to the session's port, the login to 5432; sent
             // back to back the device may read the login first and then end
             // the new session with the old logout.
-            WaitWithMessages(kLogoutGapMs);
+            WaitRealTime(kLogoutGapMs);
         }
         FormUDP->SendLogin(5000);
     } else if (own || state == WAIT_LOGIN || state == WAIT_GET_CONFIG) {

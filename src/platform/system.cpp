@@ -64,8 +64,7 @@ std::string ReplaceExtension(const std::string &path, const std::string &ext)
 {
     const auto slash = path.rfind('/');
     const auto dot = path.rfind('.');
-    const bool hasExt =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
     return (hasExt ? path.substr(0, dot) : path) + ext;
 }
 
@@ -94,15 +93,26 @@ int ScaledMs(int ms)
     return scaled < 1 ? 1 : int(scaled);
 }
 
-bool WaitWithMessages(unsigned ms)
+namespace {
+void RunLoopFor(int ms)
 {
-    const int scaled = ScaledMs(int(std::min<unsigned>(ms, INT_MAX)));
-    if (scaled <= 0)
-        return true;
+    if (ms <= 0)
+        return;
     // A nested loop that ends at the deadline; handlers run meanwhile as in
     // the main loop.
     QEventLoop loop;
-    QTimer::singleShot(scaled, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::AllEvents);
+}
+} // namespace
+
+bool WaitWithMessages(unsigned ms)
+{
+    RunLoopFor(ScaledMs(int(std::min<unsigned>(ms, INT_MAX))));
     return true;
+}
+
+void WaitRealTime(unsigned ms)
+{
+    RunLoopFor(int(std::min<unsigned>(ms, INT_MAX)));
 }

@@ -30,6 +30,9 @@ std::string ReplaceExtension(const std::string &path, const std::string &ext);
 // Keep the event loop running for `ms` milliseconds (scaled, see below).
 // Always returns true.
 bool WaitWithMessages(unsigned ms);
+// The same without the test time scale: for pauses the network needs, such
+// as the gap between a logout and the next login.
+void WaitRealTime(unsigned ms);
 
 // Test hook: every timer interval and wait of the program is multiplied by
 // this factor (1.0 in the shipped program; only test code calls the setter).

@@ -104,7 +104,7 @@ void CReloginExchange::RetryOrFail(bool logoutFirst)
         // back to back, a device that serves the two ports apart may take
         // the login first and then log the new session out.
         E.SendLogout(0);
-        WaitWithMessages(kLogoutGapMs);
+        WaitRealTime(kLogoutGapMs);
     }
     E.SendLogin(S.Wait(5000)); // its reply runs the step again
 }
