@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStyle>
 
 namespace {
 constexpr int CAPTION_LEFT = 40;
@@ -26,6 +27,23 @@ constexpr int WIRELESS_BELOW_NETWORK = 73;
 constexpr int PRINT_HEADING_X = 100;
 constexpr int PRINT_ROW_X = 200;
 constexpr int PRINT_BLOCK_GAP = 100;
+
+// The last value row holds the key: a 64-digit hexadecimal key or a long
+// passphrase is wider than the row, so it continues on a second line (broken
+// anywhere, keys have no spaces) instead of being cut off.
+class CKeyLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, palette(),
+                              isEnabled(), text(), foregroundRole());
+    }
+};
 } // namespace
 
 QLabel *TFrameWlProfConfirm::AddCaption(const char *name, const char *text, int top)
@@ -73,7 +91,8 @@ TFrameWlProfConfirm::TFrameWlProfConfirm(QWidget *parent) : TFrameBase(parent)
     LbInfo2 = AddCaption("LbInfo2", "", y += ROW_STEP);
     LblInfo2 = AddValue<QLabel>("LblInfo2", y);
     LbInfo3 = AddCaption("LbInfo3", "", y += ROW_STEP);
-    LblInfo3 = AddValue<QLabel>("LblInfo3", y);
+    LblInfo3 = AddValue<CKeyLabel>("LblInfo3", y);
+    LblInfo3->resize(LblInfo3->width(), ROW_STEP + ROW_HEIGHT);
     for (QLabel *heading : {LbNetworkInfo, LbWirelessInfo}) {
         QFont bold = heading->font();
         bold.setBold(true);

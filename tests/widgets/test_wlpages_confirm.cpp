@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -115,6 +116,31 @@ private slots:
         const QString cut = l->ShownText(l->fontMetrics().horizontalAdvance("Home & G"));
         QVERIFY2(cut.startsWith("Home") && cut.endsWith(QChar(0x2026)), qPrintable(cut));
         QVERIFY(l->EllipsisEnd());
+    }
+
+    void longKeyContinuesOnSecondLine()
+    {
+        // Dark pixels in the label's second line (below the first row).
+        const auto inkBelowFirstRow = [this] {
+            const QImage img = page->LblInfo3->grab().toImage();
+            for (int y = 18; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 100)
+                        return true;
+            return false;
+        };
+        enter(DEVICE_AP, 1, 2);
+        QVERIFY(!inkBelowFirstRow());
+        std::memset(g_Var.NewProfile.WL_WPA_PSK, 0, sizeof g_Var.NewProfile.WL_WPA_PSK);
+        std::memset(g_Var.NewProfile.WL_WPA_PSK, 'F', 64);
+        QVERIFY(page->EnterPage(nullptr, DIR_FORWARD, 0));
+        QCOMPARE(page->LblInfo3->text(), QString(64, 'F'));
+        QVERIFY(inkBelowFirstRow());
+        // the whole key fits: the page's message stays below it
+        const QRect need = page->LblInfo3->fontMetrics().boundingRect(
+            QRect(0, 0, page->LblInfo3->width(), 1000), Qt::TextWrapAnywhere, QString(64, 'F'));
+        QVERIFY(need.height() <= page->LblInfo3->height());
+        QVERIFY(page->LblInfo3->geometry().bottom() <= page->LbComfirmMsg->y());
     }
 
     void savedFile_data()
