@@ -2,6 +2,7 @@
 
 #include "platform/shell.h"
 #include "platform/system.h"
+#include "utility.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,8 +99,7 @@ bool CGlobalVar::LoadProfile(const QString &exePath)
     return true;
 }
 
-QString CGlobalVar::ReadString(const QString &section, const QString &key,
-                               const QString &def) const
+QString CGlobalVar::ReadString(const QString &section, const QString &key, const QString &def) const
 {
     return Ini ? Ini->ReadString(section, key, def) : def;
 }
@@ -135,10 +135,9 @@ void CGlobalVar::ResetIPSetting(IPSetting &ip)
 
 void CGlobalVar::ResetAPProfile(_tag_AP_ROFIILE &profile)
 {
-    const QByteArray ssid =
-        ReadString(QStringLiteral("Setting"), QStringLiteral("SSID"), QStringLiteral("wireless"))
-            .toUtf8()
-            .left(32);
+    const QByteArray ssid = Utf8Prefix(
+        ReadString(QStringLiteral("Setting"), QStringLiteral("SSID"), QStringLiteral("wireless")),
+        32);
     const uint32_t mode = profile.WL_MODE; // the reset leaves the wireless mode alone
     profile = _tag_AP_ROFIILE{};
     CopyField(profile.WL_SSID, ssid.constData(), size_t(ssid.size()));

@@ -2,6 +2,7 @@
 // and layout loaders and a few formatting and validation helpers.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -23,6 +24,8 @@ QString FormatMAC(const uint8_t *bytes);
 bool IsHexString(const QString &text);
 // Dotted text of a host-order IPv4 address.
 QString FormatIP(uint32_t hostOrder);
+// `text` in UTF-8, cut to at most `maxBytes` without splitting a character.
+QByteArray Utf8Prefix(const QString &text, qsizetype maxBytes);
 
 // ---- widget helpers (appui) ----
 

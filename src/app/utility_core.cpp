@@ -1,6 +1,7 @@
 #include "utility.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -63,7 +64,10 @@ bool toInt32(const QString &item, int &value)
     long long v;
     if (t.startsWith(QLatin1Char('$'))) {
         const QString digits = t.mid(1);
-        if (digits.isEmpty() || digits.size() > 8)
+        qsizetype lead = 0; // leading zeros do not count against the 8 digits
+        while (lead < digits.size() - 1 && digits[lead] == QLatin1Char('0'))
+            ++lead;
+        if (digits.isEmpty() || digits.size() - lead > 8)
             return false;
         v = digits.toLongLong(&ok, 16);
         if (!ok)
@@ -113,8 +117,19 @@ void PadCaption(QString &text)
 
 QString FormatMAC(const uint8_t *b)
 {
-    return QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4],
-                             b[5]);
+    return QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4], b[5]);
+}
+
+QByteArray Utf8Prefix(const QString &text, qsizetype maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > maxBytes) {
+        qsizetype cut = std::max<qsizetype>(maxBytes, 0);
+        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
+            --cut; // bytes[cut] continues a character: cut before its lead byte
+        bytes.truncate(cut);
+    }
+    return bytes;
 }
 
 bool IsHexString(const QString &text)

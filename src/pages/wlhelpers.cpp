@@ -1,6 +1,7 @@
 #include "wlhelpers.h"
 
 #include "app/globalvar.h"
+#include "app/utility.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -26,14 +27,7 @@ QString FieldString(const char *field, std::size_t size)
 
 void StoreField(char *field, std::size_t size, const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (std::size_t(bytes.size()) > size - 1) {
-        qsizetype cut = qsizetype(size - 1);
-        // never end inside a multi-byte sequence
-        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
+    const QByteArray bytes = Utf8Prefix(text, qsizetype(size - 1));
     std::memset(field, 0, size);
     std::memcpy(field, bytes.constData(), std::size_t(bytes.size()));
 }

@@ -45,8 +45,8 @@ TEST(ProfileReader, ReadStringTable)
 {
     for (const ReadCase &c : kReads) {
         const CIniFile ini = CIniFile::FromBytes(QByteArray(c.content));
-        const QString got = ini.ReadString(QString::fromUtf8(c.section),
-                                           QString::fromUtf8(c.key), QStringLiteral("<def>"));
+        const QString got = ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                           QStringLiteral("<def>"));
         EXPECT_EQ(got.toStdString(), std::string(c.expected)) << c.name;
     }
 }
@@ -75,10 +75,18 @@ TEST(ProfileReader, ReadBoolTable)
         bool def;
         bool expected;
     } cases[] = {
-        {"1", false, true},     {"0", true, false},     {"-1", false, true},
-        {"$10", false, true},   {"$0", true, false},    {"0x1", false, true},
-        {"0X0", true, false},   {"yes", true, true},    {"yes", false, false},
-        {"1a", false, false},   {"", true, true},       {" 2 ", false, true},
+        {"1", false, true},
+        {"0", true, false},
+        {"-1", false, true},
+        {"$10", false, true},
+        {"$0", true, false},
+        {"0x1", false, true},
+        {"0X0", true, false},
+        {"yes", true, true},
+        {"yes", false, false},
+        {"1a", false, false},
+        {"", true, true},
+        {" 2 ", false, true},
         {"99999999999", false, false},
     };
     for (const B &c : cases) {
@@ -131,8 +139,7 @@ TEST_F(GlobalVarProfile, NoProfileGivesEveryDefault)
               QStringLiteral("Unable to login the deivce."));
     for (int i = 0; i < OptionNameCount; ++i)
         EXPECT_EQ(g_Var.OptionNames[i], QString::fromLatin1(OptionNameDefault(i)));
-    EXPECT_EQ(g_Var.OptionNames[WirlessMode_BGN],
-              QStringLiteral("2.4GHz 802.11 b/g/n mixed mode"));
+    EXPECT_EQ(g_Var.OptionNames[WirlessMode_BGN], QStringLiteral("2.4GHz 802.11 b/g/n mixed mode"));
     EXPECT_EQ(g_Var.OptionNames[CipherAuto], QStringLiteral("TKIP and AES"));
 }
 
@@ -192,18 +199,25 @@ TEST_F(GlobalVarProfile, ResetsFillFreshRecords)
     g_Var.LoadProfile(exe());
     g_Var.ResetAPProfile(p);
     EXPECT_STREQ(p.WL_SSID, "wireless");
+
+    // 11 three-byte characters: the 11th does not fit whole in 32 bytes
+    const QString wide = QString(11, QChar(0x65E5));
+    writeIni("[Setting]\nSSID=" + wide.toUtf8() + "\n");
+    g_Var.LoadProfile(exe());
+    g_Var.ResetAPProfile(p);
+    EXPECT_EQ(QString::fromUtf8(p.WL_SSID), wide.left(10));
 }
 
 TEST_F(GlobalVarProfile, OpenUserGuideOutcomes)
 {
     QStringList opened;
     int assoc = SHELL_OK;
-    const ShellHooks previous = SetShellHooks(ShellHooks{
-        [&](const QString &) { return assoc; },
-        [&](const QString &verb, const QString &target) {
-            opened << verb + QLatin1Char(' ') + target;
-            return SHELL_OK;
-        }});
+    const ShellHooks previous =
+        SetShellHooks(ShellHooks{[&](const QString &) { return assoc; },
+                                 [&](const QString &verb, const QString &target) {
+                                     opened << verb + QLatin1Char(' ') + target;
+                                     return SHELL_OK;
+                                 }});
     g_Var.LoadProfile(exe());
     EXPECT_EQ(g_Var.OpenUserGuide(), 2); // not configured
 

@@ -14,6 +14,7 @@ TEST(ParseIntList, Table)
         {"10 20\t30", 3, {10, 20, 30}},
         {"\"40\",\"5 0\",60", 2, {40, 60}},
         {"$10,$ff,-$1", 3, {16, 255, -1}},
+        {"$000000064,$FFFFFFFF,$100000000", 2, {100, -1}}, // leading zeros do not count
         {"-5,+7", 2, {-5, 7}},
         {"1,2,3,4,5", 5, {1, 2, 3, 4}}, // capacity 4 below: the count goes on
         {"2147483647,2147483648,-2147483648", 2, {2147483647, -2147483648}},
@@ -32,15 +33,22 @@ TEST(ParseIntList, Table)
     }
 }
 
+TEST(Utility, Utf8PrefixNeverSplitsACharacter)
+{
+    const QString ssid = QString::fromUtf8("\u65e5\u672c\u8a9e") + "ab"; // 3 x 3 bytes, then 2
+    EXPECT_EQ(Utf8Prefix(ssid, 100), ssid.toUtf8());
+    EXPECT_EQ(Utf8Prefix(ssid, 11), ssid.toUtf8());
+    EXPECT_EQ(Utf8Prefix(ssid, 10), ssid.toUtf8().left(10));
+    EXPECT_EQ(Utf8Prefix(ssid, 8), ssid.toUtf8().left(6));
+    EXPECT_EQ(Utf8Prefix(ssid, 2), QByteArray());
+}
+
 TEST(Utility, PadCaption)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", ""},
-        {"License Agreement", " License Agreement "},
-        {" A", " A "},
-        {"A ", " A "},
-        {" A ", " A "},
-        {" ", " "},
+        {"", ""},       {"License Agreement", " License Agreement "},
+        {" A", " A "},  {"A ", " A "},
+        {" A ", " A "}, {" ", " "},
     };
     for (auto [in, out] : cases) {
         PadCaption(in);
