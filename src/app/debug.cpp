@@ -104,13 +104,13 @@ void CDebug::Log(const char *text)
         return;
     const SystemTime t = GetLocalTime();
     const char *body = text ? text : "";
-    const int n = std::snprintf(nullptr, 0, "(%02d:%02d:%02d:%03d 0x%lX) %s\r\n", t.Hour,
-                                t.Minute, t.Second, t.Milliseconds, GetCurrentThreadId(), body);
+    const int n = std::snprintf(nullptr, 0, "(%02d:%02d:%02d:%03d 0x%lX) %s\r\n", t.Hour, t.Minute,
+                                t.Second, t.Milliseconds, GetCurrentThreadId(), body);
     if (n <= 0)
         return;
     std::vector<char> line(size_t(n) + 1);
-    std::snprintf(line.data(), line.size(), "(%02d:%02d:%02d:%03d 0x%lX) %s\r\n", t.Hour,
-                  t.Minute, t.Second, t.Milliseconds, GetCurrentThreadId(), body);
+    std::snprintf(line.data(), line.size(), "(%02d:%02d:%02d:%03d 0x%lX) %s\r\n", t.Hour, t.Minute,
+                  t.Second, t.Milliseconds, GetCurrentThreadId(), body);
     Write(line.data(), size_t(n));
 }
 

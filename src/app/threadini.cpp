@@ -56,8 +56,8 @@ void CIniFile::parse(const QByteArray &content)
 
         if (line.startsWith('[')) {
             const int close = line.indexOf(']');
-            const QByteArray name = trimmed(line.constData() + 1,
-                                            line.constData() + (close < 0 ? line.size() : close));
+            const QByteArray name =
+                trimmed(line.constData() + 1, line.constData() + (close < 0 ? line.size() : close));
             // A repeated section is kept apart; lookups only see the first.
             m_sections.push_back(Section{name, {}});
             current = &m_sections.back();
@@ -90,8 +90,7 @@ const QByteArray *CIniFile::Find(const QByteArray &section, const QByteArray &ke
     return nullptr;
 }
 
-QString CIniFile::ReadString(const QString &section, const QString &key,
-                             const QString &def) const
+QString CIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
     const QByteArray *v = Find(section.toUtf8(), key.toUtf8());
     return v ? QString::fromUtf8(*v) : def;
@@ -182,8 +181,7 @@ QString CThreadIni::ReadString(const QString &section, const QString &key, const
 
 QString CThreadIni::ReadString(const char *section, const char *key, const char *def)
 {
-    return ReadString(QString::fromUtf8(section), QString::fromUtf8(key),
-                      QString::fromUtf8(def));
+    return ReadString(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(def));
 }
 
 bool CThreadIni::ReadBool(const QString &section, const QString &key, bool def)

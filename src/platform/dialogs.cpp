@@ -9,8 +9,7 @@ namespace {
 
 IDialogAnswerer *g_answerer = nullptr;
 
-int realMessageBox(QWidget *parent, const QString &text, const QString &caption,
-                   unsigned flags)
+int realMessageBox(QWidget *parent, const QString &text, const QString &caption, unsigned flags)
 {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
@@ -38,8 +37,7 @@ IDialogAnswerer *SetDialogAnswerer(IDialogAnswerer *answerer)
     return old;
 }
 
-int ShowMessageBox(QWidget *parent, const QString &text, const QString &caption,
-                   unsigned flags)
+int ShowMessageBox(QWidget *parent, const QString &text, const QString &caption, unsigned flags)
 {
     if (g_answerer)
         return g_answerer->MessageBox(parent, text, caption, flags);

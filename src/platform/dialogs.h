@@ -34,8 +34,7 @@ public:
 // Install an answerer (null restores the real dialogs). Returns the previous.
 IDialogAnswerer *SetDialogAnswerer(IDialogAnswerer *answerer);
 
-int ShowMessageBox(QWidget *parent, const QString &text, const QString &caption,
-                   unsigned flags);
+int ShowMessageBox(QWidget *parent, const QString &text, const QString &caption, unsigned flags);
 QString GetSaveFileName(QWidget *parent, const QString &defaultExt, const QString &filter);
 bool RunPrintDialog(QWidget *parent, QPrinter *printer);
 
@@ -48,12 +47,12 @@ public:
         unsigned flags;
     };
     QList<Box> boxes;
-    QList<int> boxAnswers;       // consumed in order; IDOK/IDYES when empty
-    QStringList saveAnswers;     // consumed in order; cancel when empty
-    QList<bool> printAnswers;    // consumed in order; cancel when empty
+    QList<int> boxAnswers;    // consumed in order; IDOK/IDYES when empty
+    QStringList saveAnswers;  // consumed in order; cancel when empty
+    QList<bool> printAnswers; // consumed in order; cancel when empty
     int saveRequests = 0;
     int printRequests = 0;
-    QString printToPdf;          // when set, confirmed print dialogs print here
+    QString printToPdf; // when set, confirmed print dialogs print here
 
     int MessageBox(QWidget *parent, const QString &text, const QString &caption,
                    unsigned flags) override;

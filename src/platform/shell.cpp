@@ -14,8 +14,7 @@ QString runXdgMime(const QStringList &args)
         return {};
     QProcess p;
     p.start(tool, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit ||
-        p.exitCode() != 0)
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -49,12 +48,11 @@ int XdgFindExecutable(const QString &file)
     const QFileInfo info(file);
     if (!info.exists())
         return SE_ERR_FNF;
-    const QString mime = runXdgMime({QStringLiteral("query"), QStringLiteral("filetype"),
-                                     info.absoluteFilePath()});
+    const QString mime =
+        runXdgMime({QStringLiteral("query"), QStringLiteral("filetype"), info.absoluteFilePath()});
     if (mime.isEmpty())
         return SE_ERR_NOASSOC;
-    const QString app =
-        runXdgMime({QStringLiteral("query"), QStringLiteral("default"), mime});
+    const QString app = runXdgMime({QStringLiteral("query"), QStringLiteral("default"), mime});
     return app.isEmpty() ? SE_ERR_NOASSOC : SHELL_OK;
 }
 

@@ -2,8 +2,7 @@
 
 #include "system.h"
 
-TTimer::TTimer(QObject *parent, int interval, bool enabled)
-    : QObject(parent), m_interval(interval)
+TTimer::TTimer(QObject *parent, int interval, bool enabled) : QObject(parent), m_interval(interval)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {

@@ -111,7 +111,10 @@ public:
     bool AddU8(uint8_t type, uint8_t value) { return AddTLV(type, &value, 1); }
     bool AddU16(uint8_t type, uint16_t value);
     bool AddU32(uint8_t type, uint32_t value);
-    bool AddText(uint8_t type, std::string_view text) { return AddTLV(type, text.data(), text.size()); }
+    bool AddText(uint8_t type, std::string_view text)
+    {
+        return AddTLV(type, text.data(), text.size());
+    }
     // Raw payload bytes (survey entries).
     bool AddRaw(const void *bytes, size_t length);
 

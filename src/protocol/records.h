@@ -60,8 +60,7 @@ struct SurveyEntry {
 };
 
 // Copies `text` into a fixed field, cut to fit and always zero-terminated.
-template <std::size_t N>
-void CopyField(char (&field)[N], const char *text, std::size_t length)
+template <std::size_t N> void CopyField(char (&field)[N], const char *text, std::size_t length)
 {
     std::size_t n = 0;
     while (n < length && n < N - 1 && text[n] != '\0') {

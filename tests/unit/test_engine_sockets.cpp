@@ -162,7 +162,7 @@ TEST_F(EngineSockets, TwoAdaptersEachHearOnlyTheirDevice)
         if (unshare(CLONE_NEWNET) != 0 || write(ready[1], "n", 1) != 1 || read(go[0], &b, 1) != 1)
             _exit(1);
         if (!Shell("ip link set lo up && ip addr add 10.9.1.2/24 dev d1 && ip link set d1 up && "
-                 "ip addr add 192.168.77.2/24 dev d2 && ip link set d2 up"))
+                   "ip addr add 192.168.77.2/24 dev d2 && ip link set d2 up"))
             _exit(2);
         const int fds[2] = {DeviceSocket("d1"), DeviceSocket("d2")};
         if (fds[0] < 0 || fds[1] < 0 || write(ready[1], "r", 1) != 1)
@@ -186,7 +186,7 @@ TEST_F(EngineSockets, TwoAdaptersEachHearOnlyTheirDevice)
     ASSERT_TRUE(Shell("ip link add a1 type veth peer name d1 netns " + pid));
     ASSERT_TRUE(Shell("ip link add a2 type veth peer name d2 netns " + pid));
     ASSERT_TRUE(Shell("ip addr add 10.9.1.1/24 dev a1 && ip link set a1 up && "
-                    "ip addr add 10.9.2.1/24 dev a2 && ip link set a2 up"));
+                      "ip addr add 10.9.2.1/24 dev a2 && ip link set a2 up"));
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_EQ(read(ready[0], &b, 1), 1);
     ASSERT_TRUE(PumpUntil(

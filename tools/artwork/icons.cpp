@@ -152,8 +152,8 @@ QImage AppIcon()
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 3; ++i) {
         const qreal r = 16 + i * 12;
-        p.setPen(QPen(i == 0 ? TealLight : QColor(255, 255, 255, 200 - i * 50), 6,
-                      Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(i == 0 ? TealLight : QColor(255, 255, 255, 200 - i * 50), 6, Qt::SolidLine,
+                      Qt::RoundCap));
         p.drawArc(QRectF(64 - r, 58 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
     }
     // the unit: white body, dark front strip with three lights
