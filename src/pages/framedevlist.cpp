@@ -145,8 +145,10 @@ void TFrameDevList::ClosePage()
 
 bool TFrameDevList::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
 {
+    // Not BtnRefresh->click(): the button is disabled while a search runs,
+    // and a forward entry always starts a fresh search.
     if (direction == DIR_FORWARD)
-        BtnRefresh->click();
+        BtnRefreshClick();
     return TFrameBase::EnterPage(prevPage, direction, arg);
 }
 

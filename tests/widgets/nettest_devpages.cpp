@@ -157,6 +157,16 @@ private slots:
         host->Enter(DIR_BACKWARD);
         QVERIFY(page->PlSearch->isHidden());
         QCOMPARE(list->topLevelItemCount(), 2);
+
+        // forward again while a search still runs (Back, then Next at once):
+        // a fresh search, not the old one's results
+        host->Enter(DIR_FORWARD);
+        QVERIFY(!page->PlSearch->isHidden());
+        host->Enter(DIR_FORWARD);
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(WaitUntil([&] { return page->PlSearch->isHidden(); }, 5000));
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(sim->Requests("discover").size(), 8);
     }
 
     void passwordLogsInAndReadsTheConfiguration()
