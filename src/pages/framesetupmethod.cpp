@@ -78,8 +78,10 @@ TFrameSetupMethod::TFrameSetupMethod(QWidget *parent) : TFrameBase(parent)
     CreateStandardButtons();
     BtnNext->disconnect(this);
     connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
-    // Any choice that takes the dynamic address away changes the caption.
-    connect(RBtnSetIPDHCP, &QRadioButton::toggled, this, [this] { SetNextCaption(); });
+    // Only the two address choices set the caption; the choices the profile
+    // may show besides them leave it as it is.
+    for (QRadioButton *choice : {RBtnSetIPDHCP, RBtnSetIP})
+        connect(choice, &QRadioButton::clicked, this, [this] { SetNextCaption(); });
 }
 
 QLabel *TFrameSetupMethod::CreateValueLabel(const QString &name, const QRect &rect)

@@ -286,6 +286,12 @@ private slots:
         QCOMPARE(page->BtnNext->text(), QString("Apply"));
         for (QRadioButton *r : {page->RBtnSetWireless, page->RBtnWebUI, page->RBtnSetAdvance})
             QVERIFY(r->isHidden());
+        // a choice the profile shows besides the two leaves the caption alone
+        page->RBtnWebUI->show();
+        click(page->RBtnWebUI);
+        QCOMPARE(page->BtnNext->text(), QString("Apply"));
+        click(page->RBtnSetIPDHCP);
+        QCOMPARE(page->BtnNext->text(), QString("Apply"));
         dir.loadProfile("");
     }
 
