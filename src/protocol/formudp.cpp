@@ -143,14 +143,18 @@ void TFormUDP::UDPSocketRead(CUDPSocket *socket)
 {
     if (socket == nullptr)
         return;
-    LogPrintf("Local IP:%s", socket->LocalIPText());
     m_localIP = socket->LocalIP;
     uint16_t port = 0;
     QString address;
     const int n = socket->Recv(m_recvBuffer.get(), RECEIVE_BUFFER_SIZE, port, address);
+    // The socket reads until its queue is empty; the last, empty read is
+    // not a datagram and leaves no trace in the log.
+    if (n < 0 && socket->WouldBlock())
+        return;
+    LogPrintf("Local IP:%s", socket->LocalIPText());
     if (n > 0)
         ProcRecvData(m_recvBuffer.get(), n, address, port, socket);
-    else if (!(n < 0 && socket->WouldBlock()))
+    else
         LogPrintf("TFormUDP::UDPSocketRead() %d", n);
 }
 

@@ -137,6 +137,10 @@ TEST_F(EngineSockets, LoopbackRepliesByUnicastAndBroadcastArriveOnce)
     ASSERT_TRUE(PumpUntil([&] { return !target.messages.empty(); }, 3000));
     EXPECT_EQ(log.count("TFormUDP::RecvDiscover()"), 52u);
     EXPECT_EQ(log.count("  already exist"), 1u);
+    // one "Local IP" line a datagram, none for the read that finds the queue empty
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string &l) { return l.rfind("Local IP:", 0) == 0; }),
+              52);
     std::vector<DeviceInfo> list;
     engine.CopyDeviceList(list);
     ASSERT_EQ(list.size(), 51u);
