@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <climits>
+#include <ctime>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kMaxValue = 2047;
+constexpr long long kRacyWindowNs = 100'000'000; // well above a clock tick
 
 bool isBlank(char c)
 {
@@ -155,28 +158,61 @@ bool CIniFile::ReadBool(const QString &section, const QString &key, bool def) co
     return n != 0;
 }
 
+namespace {
+// Existence, identity, size and modification time of `path`.
+std::array<long long, 5> FileStamp(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {1, (long long)st.st_ino, (long long)st.st_size, (long long)st.st_mtim.tv_sec,
+            (long long)st.st_mtim.tv_nsec};
+}
+} // namespace
+
 CThreadIni::CThreadIni(const QString &path, const QString &mutexName)
-    : m_path(path), m_mutexName(mutexName), m_named(!mutexName.isEmpty()), m_ini(path)
+    : m_path(path), m_mutexName(mutexName), m_named(!mutexName.isEmpty()), m_stamp(FileStamp(path)),
+      m_ini(path)
 {
 }
 
 CThreadIni::~CThreadIni() = default;
 
+void CThreadIni::RefreshIfChanged()
+{
+    const std::array<long long, 5> now = FileStamp(m_path);
+    if (now == m_stamp && !m_racy)
+        return;
+    m_ini = CIniFile(m_path);
+    m_stamp = now;
+    // File times advance in clock ticks: a second edit within the tick of
+    // the one just read would leave the stamp as it is. Until the file's time
+    // is safely in the past, parse it again on every lookup.
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    const long long nowNs = clock.tv_sec * 1000000000LL + clock.tv_nsec;
+    const long long fileNs = now[3] * 1000000000LL + now[4];
+    m_racy = now[0] != 0 && nowNs - fileNs < kRacyWindowNs;
+}
+
 CIniFile *CThreadIni::Lock()
 {
     m_mutex.lock();
+    if (m_depth++ == 0)
+        RefreshIfChanged();
     return &m_ini;
 }
 
 void CThreadIni::Unlock()
 {
+    --m_depth;
     m_mutex.unlock();
 }
 
 QString CThreadIni::ReadString(const QString &section, const QString &key, const QString &def)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    return m_ini.ReadString(section, key, def);
+    const CIniLock lock(*this);
+    return lock.file()->ReadString(section, key, def);
 }
 
 QString CThreadIni::ReadString(const char *section, const char *key, const char *def)
@@ -186,6 +222,6 @@ QString CThreadIni::ReadString(const char *section, const char *key, const char 
 
 bool CThreadIni::ReadBool(const QString &section, const QString &key, bool def)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    return m_ini.ReadBool(section, key, def);
+    const CIniLock lock(*this);
+    return lock.file()->ReadBool(section, key, def);
 }

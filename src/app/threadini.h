@@ -1,10 +1,13 @@
 // The product profile reader: an INI file read with Windows private-profile
 // semantics, guarded by a mutex so that a loader holding the lock across many
-// reads cannot interleave with a single lookup.
+// reads cannot interleave with a single lookup. As with the Windows calls, an
+// edit of the file is seen by the next lookup: the file is parsed again when
+// its size, time stamp or identity has changed since the last parse.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -51,8 +54,9 @@ public:
     CThreadIni(const CThreadIni &) = delete;
     CThreadIni &operator=(const CThreadIni &) = delete;
 
-    // Waits for the lock and returns the file object; the caller must Unlock
-    // on every path.
+    // Waits for the lock and returns the file object, parsed again first if
+    // the file has changed; the caller must Unlock on every path. The object
+    // stays the same while the lock is held.
     virtual CIniFile *Lock();
     virtual void Unlock();
     virtual QString ReadString(const QString &section, const QString &key, const QString &def);
@@ -67,7 +71,12 @@ private:
     QString m_path;
     QString m_mutexName;
     bool m_named = false;
+    void RefreshIfChanged();
+
+    std::array<long long, 5> m_stamp{}; // what the file looked like when parsed
     CIniFile m_ini;
+    bool m_racy = true; // changed too recently to trust the stamp
+    int m_depth = 0;    // lock nesting
     std::recursive_mutex m_mutex;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,6 +109,49 @@ TEST(ProfileReader, ThreadIniLockIsReentrantAndMissingFileReadsDefaults)
     EXPECT_EQ(ini.ReadString("Message", "K", "builtin"), QStringLiteral("builtin"));
     ini.Unlock();
     EXPECT_FALSE(ini.Named());
+}
+
+TEST(ProfileReader, ThreadIniSeesEditsOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.ini");
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    CThreadIni ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("def")); // no file yet
+    write(path, "[S]\nK=A\n");
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("A"));
+    write(path, "[S]\nK=B\n"); // same size
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("B"));
+    {
+        // while a loader holds the lock the file object stays as it was
+        const CIniLock lock(ini);
+        write(path, "[S]\nK=C\n");
+        EXPECT_EQ(lock.file()->ReadString("S", "K", "def"), QStringLiteral("B"));
+        EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("B"));
+    }
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("C"));
+    write(dir.filePath("new.ini"), "[S]\nK=D\n"); // replaced by a rename
+    ASSERT_TRUE(std::rename(qPrintable(dir.filePath("new.ini")), qPrintable(path)) == 0);
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("D"));
+    EXPECT_TRUE(ini.ReadBool("S", "K2", true));
+    // an older file: the time stamp alone tells an edit
+    const auto writeAged = [&](const QByteArray &bytes, int secondsAgo) {
+        write(path, bytes);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                      QFileDevice::FileModificationTime);
+    };
+    writeAged("[S]\nK=E\n", 20);
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("E"));
+    writeAged("[S]\nK=F\n", 10);
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("F"));
+    QFile::remove(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), QStringLiteral("def"));
 }
 
 class GlobalVarProfile : public ::testing::Test {
