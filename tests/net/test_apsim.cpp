@@ -46,6 +46,12 @@ TEST_F(Apsim, RefusesBadArgumentsWithStatus2)
         {lo + QStringList{dev, QStringLiteral("name=A"), QStringLiteral("--wps-result"),
                           QStringLiteral("maybe")},
          "--wps-result"},
+        {lo + QStringList{dev, QStringLiteral("name=A"), QStringLiteral("--drop-login"),
+                          QStringLiteral("login")},
+         "--drop-login applies"},
+        {lo + QStringList{dev, QStringLiteral("name=A"), QStringLiteral("--seed"),
+                          QStringLiteral("abc")},
+         "--seed takes a number"},
     };
     for (const BadArgs &row : rows) {
         SCOPED_TRACE(row.args.join(QLatin1Char(' ')).toStdString());

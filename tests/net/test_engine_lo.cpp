@@ -75,6 +75,25 @@ TEST_P(LoReplyStyle, FindsLogsInAndReadsTheConfiguration)
 
 INSTANTIATE_TEST_SUITE_P(Styles, LoReplyStyle, ::testing::Values("unicast", "broadcast"));
 
+// A login reply naming port 0 leaves the session on the discovery port; a
+// name beyond ASCII arrives as it was given.
+TEST_F(LoEngine, PortZeroKeepsTheSessionOnTheDiscoveryPort)
+{
+    Sim = StartSim(0, {QStringLiteral("--device"),
+                       QStringLiteral("name=B\u00fcro,mac=02:00:00:00:00:0C,ip=127.0.0.4,"
+                                      "password=b\u00fcro,port=0")});
+    ASSERT_NE(Sim, nullptr);
+    const std::vector<DeviceInfo> list = Discover();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(list[0].DevName), QStringLiteral("B\u00fcro"));
+    ASSERT_EQ(Login(list[0], QStringLiteral("b\u00fcro")), 1);
+    EXPECT_EQ(Engine->DevicePort(), DEVICE_PORT);
+    ASSERT_EQ(Exchange([this] { Engine->SendGetConfig(15000); }, WAIT_GET_CONFIG), 1);
+    const QList<QJsonObject> reads = Sim->Requests(QStringLiteral("get-config"));
+    ASSERT_EQ(reads.size(), 1);
+    EXPECT_EQ(reads[0][QStringLiteral("to_port")].toInt(), int(DEVICE_PORT));
+}
+
 struct PasswordCase {
     const char *device;
     const char *typed;
@@ -91,11 +110,11 @@ TEST_P(LoLoginPassword, OnlyTheDevicesPasswordLogsIn)
     const PasswordCase &c = GetParam();
     Sim = StartSim(0, {QStringLiteral("--wrong-password-delay"), QStringLiteral("0"),
                        QStringLiteral("--device"),
-                       kAlpha + QStringLiteral(",password=") + QString::fromLatin1(c.device)});
+                       kAlpha + QStringLiteral(",password=") + QString::fromUtf8(c.device)});
     ASSERT_NE(Sim, nullptr);
     const std::vector<DeviceInfo> list = Discover();
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(Login(list[0], QString::fromLatin1(c.typed)), c.result);
+    EXPECT_EQ(Login(list[0], QString::fromUtf8(c.typed)), c.result);
     EXPECT_EQ(Engine->LoggedIn(), c.result == 1);
     const QList<QJsonObject> logins = Sim->Requests(QStringLiteral("login"));
     ASSERT_EQ(logins.size(), 1);
@@ -107,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Passwords, LoLoginPassword,
                                            PasswordCase{"alpha", "Alpha", 0, "wrong-password"},
                                            PasswordCase{"alpha", "", 0, "wrong-password"},
                                            PasswordCase{"", "", 1, "answered"},
-                                           PasswordCase{"", "alpha", 0, "wrong-password"}));
+                                           PasswordCase{"", "alpha", 0, "wrong-password"},
+                                           PasswordCase{"m\u00fcde", "m\u00fcde", 1, "answered"},
+                                           PasswordCase{"m\u00fcde", "mude", 0, "wrong-password"}));
 
 QString HexOf(const QByteArray &bytes)
 {

@@ -95,7 +95,7 @@ bool Why(QString &why, const QString &text)
 
 QJsonObject ProfileJson(const WirelessProfile &w)
 {
-    return {{QStringLiteral("ssid"), QString::fromLatin1(w.ssid)},
+    return {{QStringLiteral("ssid"), QString::fromUtf8(w.ssid)},
             {QStringLiteral("wireless_mode"), w.wirelessMode},
             {QStringLiteral("security"), w.security},
             {QStringLiteral("auth"), w.auth},
@@ -249,7 +249,7 @@ Handled CSimDevice::Handle(const Request &r, bool readElsewhere)
     switch (r.command) {
     case CMD_DISCOVER: {
         CPacketBuilder p(CMD_DISCOVER, m_config.mac, kReplyCapacity);
-        p.AddText(TLV::DEV_NAME, m_config.name.toLatin1().toStdString());
+        p.AddText(TLV::DEV_NAME, m_config.name.toUtf8().toStdString());
         h.reply = Seal(p);
         break;
     }
@@ -573,7 +573,7 @@ QJsonObject CSimDevice::StateJson() const
     QJsonObject state{
         {QStringLiteral("name"), c.name},
         {QStringLiteral("mac"), FormatMAC(c.mac)},
-        {QStringLiteral("password"), QString::fromLatin1(c.password)},
+        {QStringLiteral("password"), QString::fromUtf8(c.password)},
         {QStringLiteral("device_mode"), c.mode},
         {QStringLiteral("ip"),
          QJsonObject{
@@ -601,7 +601,7 @@ QJsonObject CSimDevice::StateJson() const
                  QJsonObject{{QStringLiteral("state"), m_wps.state},
                              {QStringLiteral("method"), m_wps.method},
                              {QStringLiteral("pin"), QString::fromLatin1(m_wps.pin)},
-                             {QStringLiteral("ssid"), QString::fromLatin1(m_wps.ssid)},
+                             {QStringLiteral("ssid"), QString::fromUtf8(m_wps.ssid)},
                              {QStringLiteral("events"), sent}});
     return state;
 }

@@ -37,11 +37,13 @@ Device description (--device, repeatable), comma-separated key=value:
   mac=XX:..:XX      hardware address                      (02:53:49:4D:00:N)
   ip=A.B.C.D        device address (replies come from it) (127.0.0.N+1 on lo,
                                                            else 192.168.1.N)
-  mask=, gateway=   subnet mask, default gateway          (255.255.255.0, none)
+  mask=, gateway=   subnet mask, default gateway          (255.0.0.0 on lo, else
+                                                           255.255.255.0; none)
   dhcp=yes|no       IP mode reported                      (no)
   password=TEXT     administrator password; empty: the built-in key ()
   mode=ap|client    device mode                           (ap)
   port=N            port named in the login reply         (5440+N-1)
+                    (0: the client stays on 5432)
   ssid=TEXT         access-point SSID                     (the name)
   channel=N         standard channel                      (6)
   channels=LIST     offered channels: "1-11" or "1:6:11"  (1-11)
@@ -121,7 +123,7 @@ void SetDefaults(DeviceConfig &d, int index, const DeviceDefaults &defaults)
         d.ip = 0xC0A80101u + uint32_t(index);
     }
     d.port = uint16_t(5440 + index);
-    d.ap.ssid = d.name.toLatin1();
+    d.ap.ssid = d.name.toUtf8().left(32);
     ParseChannels(QStringLiteral("1-11"), d.channels);
     d.survey = defaults.survey;
 }
@@ -134,11 +136,11 @@ bool Fail(QString &error, const QString &text)
 
 bool ApplyKey(DeviceConfig &d, const QString &key, const QString &value, QString &error)
 {
-    const QByteArray bytes = value.toLatin1();
+    const QByteArray bytes = value.toUtf8(); // texts go on the wire in UTF-8
     bool ok = true;
     if (key == QLatin1String("name")) {
         if (value.isEmpty() || bytes.size() > 33)
-            return Fail(error, QStringLiteral("name must have 1 to 33 characters"));
+            return Fail(error, QStringLiteral("name must have 1 to 33 bytes"));
         d.name = value;
     } else if (key == QLatin1String("mac")) {
         ok = ParseMACAddress(value, d.mac);
@@ -161,7 +163,7 @@ bool ApplyKey(DeviceConfig &d, const QString &key, const QString &value, QString
         d.mode = value == QLatin1String("ap") ? DEVICE_AP : DEVICE_WBRIDGE;
     } else if (key == QLatin1String("port")) {
         const uint p = value.toUInt(&ok);
-        ok = ok && p >= 1 && p <= 65535 && p != LOCAL_PORT;
+        ok = ok && p <= 65535 && p != LOCAL_PORT; // 0: the client keeps its port
         d.port = uint16_t(p);
     } else if (key == QLatin1String("ssid")) {
         ok = !bytes.isEmpty() && bytes.size() <= 32;
@@ -298,8 +300,12 @@ bool ApplyBehaviour(const QCommandLineParser &p, Behaviour &b, QString &error)
             return Fail(error,
                         QStringLiteral("--%1 takes a number from 0 to %2").arg(name).arg(n.max));
     }
-    if (p.isSet(QStringLiteral("seed")))
-        b.seed = p.value(QStringLiteral("seed")).toUInt();
+    if (p.isSet(QStringLiteral("seed"))) {
+        bool ok = false;
+        b.seed = p.value(QStringLiteral("seed")).toUInt(&ok);
+        if (!ok)
+            return Fail(error, QStringLiteral("--seed takes a number"));
+    }
     for (const QString &item : p.values(QStringLiteral("delay-for"))) {
         const QStringList kv = item.split(QLatin1Char('='));
         int ms = 0;
@@ -317,6 +323,10 @@ bool ApplyBehaviour(const QCommandLineParser &p, Behaviour &b, QString &error)
     if (b.refuse.intersects(answerless))
         return Fail(error, QStringLiteral("--refuse applies to replies with a result: login, "
                                           "logout, set-*, wps-*"));
+    if (b.dropLogin.contains(QStringLiteral("login")) ||
+        b.dropLogin.contains(QStringLiteral("discover")))
+        return Fail(error, QStringLiteral("--drop-login applies to requests of a session, not to "
+                                          "discover or login"));
     if (p.isSet(QStringLiteral("wps-result"))) {
         const int i = QStringList{"configured", "idle", "fail", "none"}.indexOf(
             p.value(QStringLiteral("wps-result")));

@@ -70,8 +70,8 @@ bool CSimServer::Start(QString &error)
             if (int(m_random.bounded(100)) >= m_options.behaviour.lossPercent)
                 Transmit(SocketFor(d), packet, to, d->Source(), 0, 1, 0);
         };
-        if (config.port == DEVICE_PORT)
-            continue;
+        if (config.port == DEVICE_PORT || config.port == 0)
+            continue; // served on the discovery socket
         auto it = std::find_if(m_sockets.begin(), m_sockets.end(),
                                [&](const auto &s) { return s->port == config.port; });
         if (it == m_sockets.end()) {

@@ -47,9 +47,9 @@ void AppendEntry(QByteArray &out, const SurveyEntry &e)
 
 bool EntryFromJson(const QJsonObject &o, SurveyEntry &e, QString &error)
 {
-    const QByteArray ssid = o.value(QStringLiteral("ssid")).toString().toLatin1();
+    const QByteArray ssid = o.value(QStringLiteral("ssid")).toString().toUtf8();
     if (ssid.size() > 32) {
-        error = QStringLiteral("SSID longer than 32 characters: %1").arg(QString::fromLatin1(ssid));
+        error = QStringLiteral("SSID longer than 32 bytes: %1").arg(QString::fromUtf8(ssid));
         return false;
     }
     CopyField(e.SSID, ssid.constData(), size_t(ssid.size()));
