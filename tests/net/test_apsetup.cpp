@@ -172,6 +172,7 @@ struct ExitCase {
     QStringList simArgs;
     QStringList args;
     int status;
+    const char *message = nullptr; // the start of standard error, when given
 };
 
 class ApsetupExit : public Apsetup, public ::testing::WithParamInterface<ExitCase> {};
@@ -185,6 +186,9 @@ TEST_P(ApsetupExit, Status)
     EXPECT_EQ(r.ExitCode, c.status) << r.Out.toStdString() << r.Err.toStdString();
     if (c.status != 0) {
         EXPECT_FALSE(r.Err.trimmed().isEmpty());
+    }
+    if (c.message != nullptr) {
+        EXPECT_TRUE(r.Err.startsWith(c.message)) << r.Err.toStdString();
     }
 }
 
@@ -202,6 +206,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"too_few_arguments", {}, {L("set-ip"), L("static"), L("10.0.0.1")}, 2},
         ExitCase{
             "loopback_address", {}, {L("set-ip"), L("static"), L("127.0.0.5"), L("255.0.0.0")}, 2},
+        // address faults come before a malformed mask or gateway, as on the page
+        ExitCase{"address_before_gateway",
+                 {},
+                 {L("set-ip"), L("static"), L("127.0.0.1"), L("255.0.0.0"), L("x.y")},
+                 2,
+                 "The IP Address entered is invalid."},
+        ExitCase{"malformed_mask",
+                 {},
+                 {L("set-ip"), L("static"), L("10.0.0.5"), L("255.x"), L("10.0.0.1")},
+                 2,
+                 "The Subnet Mask entered is invalid."},
+        ExitCase{"malformed_gateway",
+                 {},
+                 {L("set-ip"), L("static"), L("10.0.0.5"), L("255.0.0.0"), L("x.y")},
+                 2,
+                 "The Default Gateway entered is invalid."},
         ExitCase{"short_passphrase",
                  {},
                  {L("set-wireless"), L("--ssid"), L("X"), L("--security"), L("wpa-psk"),

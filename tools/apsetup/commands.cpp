@@ -58,15 +58,21 @@ struct IPInput {
 // the local address and is checked again once the device has answered.
 int ReadIPInput(const Options &o, IPInput &in, const QString &localIP)
 {
+    // A malformed address or mask reads as empty boxes, so the rules report
+    // the first fault in the page's order; a malformed gateway is refused by
+    // its own rule once the rules before it have passed.
     if (!StrictAddress(o.args[1], in.ip))
-        return Refuse(IPRuleResult(1));
+        in.ip = AddressBoxes{};
     if (!StrictAddress(o.args[2], in.mask))
-        return Refuse(IPRuleResult(3));
-    if (o.args.size() > 3 && !StrictAddress(o.args[3], in.gateway))
-        return Refuse(IPRuleResult(8));
+        in.mask = AddressBoxes{};
+    const bool gatewayOk = o.args.size() <= 3 || StrictAddress(o.args[3], in.gateway);
+    if (!gatewayOk)
+        in.gateway = AddressBoxes{};
     FixBroadcastAddress(in.ip);
     const CheckResult r = ValidateIPSettings(in.ip, in.mask, in.gateway, localIP);
-    return r.ok() ? EXIT_OK : Refuse(r);
+    if (!r.ok())
+        return Refuse(r);
+    return gatewayOk ? EXIT_OK : Refuse(IPRuleResult(8));
 }
 
 int SecurityValue(const QString &s)

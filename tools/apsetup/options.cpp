@@ -60,8 +60,10 @@ logs in and reads its configuration):
       --security MODE        none (default), wep or wpa-psk
       --wep-length 64|128    WEP key length (default: the device's)
       --wep-key K            5 or 13 characters, or 10 or 26 hex digits
-      --auth open|shared|auto  WEP authentication (auto: access point only)
-      --wpa-mode wpa|wpa2|auto WPA mode (default auto; cipher TKIP, AES or both)
+      --auth open|shared|auto  WEP authentication (auto: access point only;
+                             default: the device's, open for the AP client)
+      --wpa-mode wpa|wpa2|auto WPA mode, cipher TKIP, AES or both (default:
+                             the device's, auto for the AP client)
       --passphrase P         8 to 63 characters, or 64 hex digits
       --client               send it as the AP client's profile (also the
                              default when the device is in AP-client mode)
