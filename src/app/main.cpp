@@ -43,10 +43,10 @@ public:
 void UseTahoma(QApplication &app)
 {
     // A Tahoma-metric face ships with fonts-wine; the default sans face is
-    // the fallback.
-    for (const char *file :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    // the fallback. Only the regular face: at the wizard's 11 pixels that
+    // package's bold face draws hardly bolder than regular, while the bold
+    // the font engine derives from the regular face reads as bold.
+    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11); // 8 point at 96 dpi
     app.setFont(font);
