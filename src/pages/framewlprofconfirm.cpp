@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 constexpr int CAPTION_LEFT = 40;
@@ -38,10 +39,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // The first line sits where a one-row label centres its text, level
+        // with the caption beside it.
+        QRect area = contentsRect();
+        area.setTop(area.top() + std::max(0, (ROW_HEIGHT - fontMetrics().height() + 1) / 2));
         QPainter painter(this);
-        style()->drawItemText(&painter, contentsRect(),
-                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, palette(),
-                              isEnabled(), text(), foregroundRole());
+        style()->drawItemText(&painter, area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere,
+                              palette(), isEnabled(), text(), foregroundRole());
     }
 };
 } // namespace
