@@ -123,7 +123,7 @@ void SetDefaults(DeviceConfig &d, int index, const DeviceDefaults &defaults)
         d.ip = 0xC0A80101u + uint32_t(index);
     }
     d.port = uint16_t(5440 + index);
-    d.ap.ssid = d.name.toUtf8().left(32);
+    d.ap.ssid = Utf8Prefix(d.name, 32);
     ParseChannels(QStringLiteral("1-11"), d.channels);
     d.survey = defaults.survey;
 }
