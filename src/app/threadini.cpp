@@ -158,20 +158,17 @@ bool CIniFile::ReadBool(const QString &section, const QString &key, bool def) co
     return n != 0;
 }
 
-namespace {
-// Existence, identity, size and modification time of `path`.
-std::array<long long, 5> FileStamp(const QString &path)
+CThreadIni::Stamp CThreadIni::StampOf(const QString &path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {1, (long long)st.st_ino, (long long)st.st_size, (long long)st.st_mtim.tv_sec,
-            (long long)st.st_mtim.tv_nsec};
+    return {true, (long long)st.st_ino, (long long)st.st_size,
+            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
-} // namespace
 
 CThreadIni::CThreadIni(const QString &path, const QString &mutexName)
-    : m_path(path), m_mutexName(mutexName), m_named(!mutexName.isEmpty()), m_stamp(FileStamp(path)),
+    : m_path(path), m_mutexName(mutexName), m_named(!mutexName.isEmpty()), m_stamp(StampOf(path)),
       m_ini(path)
 {
 }
@@ -180,7 +177,7 @@ CThreadIni::~CThreadIni() = default;
 
 void CThreadIni::RefreshIfChanged()
 {
-    const std::array<long long, 5> now = FileStamp(m_path);
+    const Stamp now = StampOf(m_path);
     if (now == m_stamp && !m_racy)
         return;
     m_ini = CIniFile(m_path);
@@ -191,8 +188,7 @@ void CThreadIni::RefreshIfChanged()
     timespec clock{};
     clock_gettime(CLOCK_REALTIME, &clock);
     const long long nowNs = clock.tv_sec * 1000000000LL + clock.tv_nsec;
-    const long long fileNs = now[3] * 1000000000LL + now[4];
-    m_racy = now[0] != 0 && nowNs - fileNs < kRacyWindowNs;
+    m_racy = now.exists && nowNs - now.mtimeNs < kRacyWindowNs;
 }
 
 CIniFile *CThreadIni::Lock()

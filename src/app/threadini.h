@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -71,9 +70,16 @@ private:
     QString m_path;
     QString m_mutexName;
     bool m_named = false;
+    // What the file looked like when it was parsed.
+    struct Stamp {
+        bool exists = false;
+        long long inode = 0, size = 0, mtimeNs = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp StampOf(const QString &path);
     void RefreshIfChanged();
 
-    std::array<long long, 5> m_stamp{}; // what the file looked like when parsed
+    Stamp m_stamp;
     CIniFile m_ini;
     bool m_racy = true; // changed too recently to trust the stamp
     int m_depth = 0;    // lock nesting
