@@ -1,8 +1,8 @@
 // Shape of a button face or window picture from its transparent colour: our
 // run-rectangle route against Qt's own (colour mask, bitmap, region), on the
 // same pictures.
-#include "app/formres.h"
 #include "controls/shape.h"
+#include "ui/formres.h"
 
 #include <QBitmap>
 #include <QGuiApplication>

@@ -13,7 +13,7 @@
 #include "support/wizarduser.h"
 #include "waituntil.h"
 
-#include "app/globalvar.h"
+#include "core/globalvar.h"
 #include "protocol/iphelp.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // a big-endian 16-bit length and its bytes. Flags: 1 log in first, 2 the
 // datagram payloads are clear text (the target enciphers them, so the TLV
 // handlers see what the fuzzer wrote), 4 a password is set.
-#include "app/debug.h"
-#include "app/globalvar.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "protocol/cudpsocket.h"
 #include "protocol/formudp.h"
 #include "protocol/packet.h"

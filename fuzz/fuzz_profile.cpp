@@ -1,6 +1,6 @@
 // The profile reader and the position-list parser on arbitrary bytes.
-#include "app/threadini.h"
-#include "app/utility.h"
+#include "core/threadini.h"
+#include "core/utility.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,6 +11,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+# Libraries include only what they link.
+python3 scripts/check-layers.py
+
 JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD_DIR:-build}
 

@@ -1,11 +1,11 @@
 // The program's entry: profile, single instance, skin, windows, message loop.
-#include "app/formmain.h"
-#include "app/formres.h"
-#include "app/globalvar.h"
-#include "app/startup.h"
 #include "autorun/formautorun.h"
-#include "platform/dialogs.h"
+#include "core/globalvar.h"
+#include "core/startup.h"
+#include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
+#include "ui/formres.h"
+#include "wizard/formmain.h"
 
 #include <QApplication>
 #include <QFontDatabase>

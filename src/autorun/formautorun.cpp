@@ -1,17 +1,17 @@
 #include "formautorun.h"
 
-#include "app/debug.h"
-#include "app/formmain.h"
-#include "app/formres.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/image.h"
 #include "controls/kximage.h"
 #include "controls/trifacebtn.h"
-#include "platform/dialogs.h"
-#include "platform/findwindow.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "platform/shell.h"
 #include "platform/ttimer.h"
+#include "platform_ui/dialogs.h"
+#include "platform_ui/findwindow.h"
+#include "ui/formres.h"
+#include "ui/widgetutility.h"
+#include "wizard/formmain.h"
 
 TFormAutorun *FormAutorun = nullptr;
 

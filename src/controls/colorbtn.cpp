@@ -1,7 +1,7 @@
 #include "colorbtn.h"
 
-#include "app/formres.h"
 #include "controls/drawutil.h"
+#include "ui/formres.h"
 
 #include <QMouseEvent>
 #include <QPainter>

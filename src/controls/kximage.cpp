@@ -1,7 +1,7 @@
 #include "kximage.h"
 
-#include "app/formres.h"
-#include "app/utility.h"
+#include "ui/formres.h"
+#include "ui/widgetutility.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "shape.h"
 
-#include "app/debug.h"
+#include "core/debug.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "devpage.h"
 
-#include "app/globalvar.h"
-#include "platform/dialogs.h"
+#include "core/globalvar.h"
+#include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 
 void ShowPageText(QWidget *page, const QString &text)

@@ -1,12 +1,12 @@
 #include "formprogress.h"
 
-#include "app/formres.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/image.h"
+#include "core/globalvar.h"
 #include "platform/system.h"
 #include "platform/ttimer.h"
 #include "protocol/formudp.h"
+#include "ui/formres.h"
+#include "ui/widgetutility.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

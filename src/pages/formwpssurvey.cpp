@@ -1,8 +1,8 @@
 #include "formwpssurvey.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
 #include "controls/trifacebtn.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "pages/formprogress.h"
 #include "pages/wlhelpers.h"
 #include "protocol/formudp.h"

@@ -1,10 +1,10 @@
 #include "framebase.h"
 
-#include "app/formres.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/image.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
+#include "ui/formres.h"
+#include "ui/widgetutility.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "framedevipcfg.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "pages/frameipeditrect.h"
 #include "protocol/formudp.h"
 #include "protocol/validate.h"

@@ -1,13 +1,13 @@
 #include "framedevlist.h"
 
-#include "app/formres.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/panel.h"
 #include "controls/sortlistview.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "platform/ttimer.h"
 #include "protocol/formudp.h"
+#include "ui/formres.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // take the one picked on to the password page.
 #pragma once
 
+#include "core/records.h"
 #include "pages/framebase.h"
-#include "protocol/records.h"
 
 #include <QTreeWidgetItem>
 

@@ -1,8 +1,8 @@
 #include "frameipeditrect.h"
 
-#include "app/utility.h"
 #include "controls/centeredit.h"
 #include "controls/image.h"
+#include "ui/widgetutility.h"
 
 #include <QApplication>
 #include <QKeyEvent>

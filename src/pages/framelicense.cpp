@@ -1,7 +1,7 @@
 #include "framelicense.h"
 
-#include "app/globalvar.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/rtfreader.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "framepassword.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/devpage.h"
 #include "protocol/formudp.h"
+#include "ui/widgetutility.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "framesetupmethod.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "platform/shell.h"
 
 #include <QGroupBox>

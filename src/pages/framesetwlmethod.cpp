@@ -1,7 +1,7 @@
 #include "framesetwlmethod.h"
 
-#include "app/globalvar.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "framesitesurvey.h"
 
-#include "app/globalvar.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/wlhelpers.h"
 #include "protocol/formudp.h"
 

@@ -1,9 +1,9 @@
 #include "frametutorial.h"
 
-#include "app/formres.h"
-#include "app/globalvar.h"
 #include "controls/image.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
+#include "ui/formres.h"
 
 TFrameTutorialBase::TFrameTutorialBase(QWidget *parent, const QString &pictureName,
                                        const QRect &pictureRect)

@@ -1,9 +1,9 @@
 #include "framewlmodesel.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
 #include "controls/image.h"
 #include "controls/trifacebtn.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "pages/wlmodeart.h"
 #include "platform/system.h"
 #include "protocol/formudp.h"

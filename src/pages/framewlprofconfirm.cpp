@@ -1,13 +1,13 @@
 #include "framewlprofconfirm.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/ellipsislabel.h"
 #include "controls/trifacebtn.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "pages/formprogress.h"
 #include "pages/wlhelpers.h"
-#include "platform/dialogs.h"
+#include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "framewlprofile.h"
 
-#include "app/globalvar.h"
+#include "core/globalvar.h"
 #include "pages/framewlprofconfirm.h"
 #include "pages/framewlprofpsk.h"
 #include "pages/framewlprofsecurity.h"

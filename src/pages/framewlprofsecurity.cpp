@@ -1,10 +1,10 @@
 #include "framewlprofsecurity.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/wlhelpers.h"
 #include "protocol/wlprofile.h"
+#include "ui/widgetutility.h"
 
 #include <QComboBox>
 #include <QGroupBox>

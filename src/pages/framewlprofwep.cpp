@@ -1,10 +1,10 @@
 #include "framewlprofwep.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/wlhelpers.h"
 #include "protocol/validate.h"
+#include "ui/widgetutility.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "framewlprofwlmode.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/wlhelpers.h"
+#include "ui/widgetutility.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
 #include "surveylist.h"
 
-#include "app/formres.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/panel.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "pages/wlhelpers.h"
 #include "protocol/formudp.h"
+#include "ui/formres.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "controls/sortlistview.h"
+#include "core/records.h"
 #include "pages/framebase.h"
-#include "protocol/records.h"
 
 #include <QTreeWidgetItem>
 #include <vector>

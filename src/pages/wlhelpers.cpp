@@ -1,8 +1,8 @@
 #include "wlhelpers.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
-#include "platform/dialogs.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
+#include "platform_ui/dialogs.h"
 
 #include <QComboBox>
 #include <QPushButton>

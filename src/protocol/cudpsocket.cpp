@@ -1,7 +1,7 @@
 #include "cudpsocket.h"
 
-#include "app/debug.h"
-#include "app/utility.h"
+#include "core/debug.h"
+#include "core/utility.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

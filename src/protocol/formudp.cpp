@@ -1,8 +1,8 @@
 #include "formudp.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "platform/ttimer.h"
 #include "protocol/cudpsocket.h"
 #include "protocol/formudp_p.h"

@@ -4,8 +4,8 @@
 // its target object the outcome with posted messages.
 #pragma once
 
+#include "core/records.h"
 #include "platform/messages.h"
-#include "protocol/records.h"
 
 #include <QObject>
 #include <QPointer>

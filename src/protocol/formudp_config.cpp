@@ -1,8 +1,8 @@
 // The engine's configuration, WPS and survey exchanges.
 #include "formudp.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "protocol/formudp_p.h"
 #include "protocol/packet.h"
 

@@ -1,7 +1,7 @@
 // Helpers shared by the engine's source files.
 #pragma once
 
-#include "app/debug.h"
+#include "core/debug.h"
 #include "protocol/packet.h"
 
 #include <QString>

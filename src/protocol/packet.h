@@ -2,7 +2,7 @@
 // of TLVs (or of 49-byte survey entries). Multi-byte integers are big-endian.
 #pragma once
 
-#include "protocol/records.h"
+#include "core/records.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "validate.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -11,8 +11,8 @@
 #include "support/wizarduser.h"
 #include "waituntil.h"
 
-#include "app/globalvar.h"
 #include "autorun/formautorun.h"
+#include "core/globalvar.h"
 #include "platform/system.h"
 #include "protocol/formudp.h"
 

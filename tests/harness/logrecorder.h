@@ -1,7 +1,7 @@
 // Records the program's debug-log lines (LogPrintf) while it exists.
 #pragma once
 
-#include "app/debug.h"
+#include "core/debug.h"
 
 #include <QString>
 #include <QStringList>

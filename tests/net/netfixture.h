@@ -9,8 +9,8 @@
 #include "netnstopology.h"
 #include "waituntil.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "protocol/formudp.h"
 
 #include <gtest/gtest.h>

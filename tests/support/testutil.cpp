@@ -1,7 +1,7 @@
 #include "testutil.h"
 
-#include "app/formmain.h"
-#include "app/globalvar.h"
+#include "core/globalvar.h"
+#include "wizard/formmain.h"
 
 #include <QDir>
 #include <QFile>

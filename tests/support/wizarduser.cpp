@@ -1,15 +1,15 @@
 #include "wizarduser.h"
 
-#include "app/formmain.h"
-#include "app/formres.h"
-#include "app/globalvar.h"
 #include "autorun/formautorun.h"
 #include "controls/centeredit.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/framebase.h"
 #include "pages/frameipeditrect.h"
 #include "protocol/formudp.h"
+#include "ui/formres.h"
 #include "waituntil.h"
+#include "wizard/formmain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 // cannot do them, so tests write QVERIFY(user.Click("BtnNext")).
 #pragma once
 
-#include "platform/dialogs.h"
+#include "platform_ui/dialogs.h"
 
 #include <QString>
 #include <QStringList>

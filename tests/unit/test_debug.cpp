@@ -1,4 +1,4 @@
-#include "app/debug.h"
+#include "core/debug.h"
 #include "logrecorder.h"
 #include "platform/system.h"
 

@@ -3,7 +3,7 @@
 // socket object, so nothing leaves the machine.
 #include "test_engine_support.h"
 
-#include "app/globalvar.h"
+#include "core/globalvar.h"
 #include "platform/system.h"
 #include "protocol/cudpsocket.h"
 #include "protocol/formudp.h"

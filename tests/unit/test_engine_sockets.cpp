@@ -3,7 +3,7 @@
 // unless the process may create one.
 #include "test_engine_support.h"
 
-#include "app/globalvar.h"
+#include "core/globalvar.h"
 #include "platform/system.h"
 #include "protocol/formudp.h"
 #include "protocol/iphelp.h"

@@ -3,7 +3,7 @@
 // builders of device replies.
 #pragma once
 
-#include "app/debug.h"
+#include "core/debug.h"
 #include "platform/messages.h"
 #include "protocol/packet.h"
 #include "protocol/rc4encry.h"

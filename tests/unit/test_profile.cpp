@@ -1,5 +1,5 @@
-#include "app/globalvar.h"
-#include "app/threadini.h"
+#include "core/globalvar.h"
+#include "core/threadini.h"
 #include "platform/shell.h"
 
 #include <gtest/gtest.h>

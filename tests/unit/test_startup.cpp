@@ -1,5 +1,5 @@
-#include "app/debug.h"
-#include "app/startup.h"
+#include "core/debug.h"
+#include "core/startup.h"
 #include "logrecorder.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "pages/framebase.h"
-#include "platform/dialogs.h"
 #include "platform/messages.h"
+#include "platform_ui/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

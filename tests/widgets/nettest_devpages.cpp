@@ -7,20 +7,20 @@
 #include "netnstopology.h"
 #include "waituntil.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/centeredit.h"
 #include "controls/panel.h"
 #include "controls/sortlistview.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "pages/framedevipcfg.h"
 #include "pages/framedevlist.h"
 #include "pages/frameipeditrect.h"
 #include "pages/framepassword.h"
 #include "pages/framesetupmethod.h"
 #include "pages/framewlmodesel.h"
-#include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 
 #include <QJsonArray>

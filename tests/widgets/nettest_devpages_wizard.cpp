@@ -6,12 +6,11 @@
 #include "netnstopology.h"
 #include "waituntil.h"
 
-#include "app/formmain.h"
-#include "app/globalvar.h"
 #include "controls/centeredit.h"
 #include "controls/panel.h"
 #include "controls/sortlistview.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/framedevipcfg.h"
 #include "pages/framedevlist.h"
 #include "pages/frameipeditrect.h"
@@ -20,10 +19,11 @@
 #include "pages/framesetwlmethod.h"
 #include "pages/framesitesurvey.h"
 #include "pages/framewlmodesel.h"
-#include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 #include "support/testutil.h"
+#include "wizard/formmain.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "messagerecorder.h"
 #include "netnstopology.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "pages/formprogress.h"
 #include "platform/system.h"
 #include "protocol/formudp.h"

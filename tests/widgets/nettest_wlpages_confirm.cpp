@@ -8,8 +8,8 @@
 #include "controls/trifacebtn.h"
 #include "logrecorder.h"
 #include "pages/framewlprofconfirm.h"
-#include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform_ui/dialogs.h"
 
 #include <QJsonArray>
 #include <QtTest>

@@ -9,8 +9,8 @@
 #include "pages/formwpssurvey.h"
 #include "pages/framesitesurvey.h"
 #include "pages/framewpsmethod.h"
-#include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform_ui/dialogs.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

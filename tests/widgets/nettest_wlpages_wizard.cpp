@@ -5,7 +5,6 @@
 #include "devpagehost.h"
 #include "wlpages_netsupport.h"
 
-#include "app/formmain.h"
 #include "controls/centeredit.h"
 #include "controls/panel.h"
 #include "controls/sortlistview.h"
@@ -28,6 +27,7 @@
 #include "pages/framewpsmethod.h"
 #include "platform/system.h"
 #include "support/testutil.h"
+#include "wizard/formmain.h"
 
 #include <QComboBox>
 #include <QLabel>

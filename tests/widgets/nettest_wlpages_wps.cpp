@@ -9,9 +9,9 @@
 #include "controls/trifacebtn.h"
 #include "logrecorder.h"
 #include "pages/framewpsmethod.h"
-#include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/ttimer.h"
+#include "platform_ui/dialogs.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The owner-drawn buttons: colour button, three-face button and strip button,
 // looked at pixel by pixel.
-#include "app/debug.h"
 #include "controls/bitmapbtn.h"
 #include "controls/trifacebtn.h"
+#include "core/debug.h"
 #include "skintest.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The launcher's image button: state pictures from slots or an image list,
 // mouse-over, press and tab-group behaviour, and disabling.
-#include "app/formres.h"
 #include "controls/kximage.h"
 #include "skintest.h"
+#include "ui/formres.h"
 
 #include <QtTest>
 

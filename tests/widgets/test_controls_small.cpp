@@ -1,10 +1,10 @@
 // The thin controls: panels, the ellipsis label and the centred edit.
-#include "app/threadini.h"
-#include "app/utility.h"
 #include "controls/centeredit.h"
 #include "controls/ellipsislabel.h"
 #include "controls/image.h"
 #include "controls/panel.h"
+#include "core/threadini.h"
+#include "ui/widgetutility.h"
 
 #include <QPainter>
 #include <QtTest>

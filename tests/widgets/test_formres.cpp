@@ -1,10 +1,10 @@
 // The skin holder: built-in pictures, replacements named by the profile, and
 // pictures that cannot be read.
-#include "app/debug.h"
-#include "app/formres.h"
-#include "app/globalvar.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "skintest.h"
 #include "support/testutil.h"
+#include "ui/formres.h"
 
 #include <QBuffer>
 #include <QFile>

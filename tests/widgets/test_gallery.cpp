@@ -1,8 +1,6 @@
 // Renders every control in every state, on the skin's own backgrounds, into
 // BINARY_DIR/gallery/ for a look by eye. The checks here only guard the
 // pictures' basic sanity; the look is judged from the files.
-#include "app/formres.h"
-#include "app/globalvar.h"
 #include "controls/bitmapbtn.h"
 #include "controls/centeredit.h"
 #include "controls/ellipsislabel.h"
@@ -10,8 +8,10 @@
 #include "controls/panel.h"
 #include "controls/sortlistview.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "skintest.h"
 #include "support/testutil.h"
+#include "ui/formres.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -1,18 +1,18 @@
 // The launcher window: the user-guide sub-menu, the three outcomes of the
 // user guide, the installer watch, registration, the guide folder, exit and
 // the relay of messages to the wizard.
-#include "app/formmain.h"
-#include "app/globalvar.h"
 #include "autorun/formautorun.h"
 #include "controls/kximage.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/framebase.h"
-#include "platform/dialogs.h"
-#include "platform/findwindow.h"
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/ttimer.h"
+#include "platform_ui/dialogs.h"
+#include "platform_ui/findwindow.h"
 #include "support/testutil.h"
+#include "wizard/formmain.h"
 
 #include <QtTest>
 #include <memory>

@@ -1,12 +1,12 @@
 // The profile-driven loaders on real widgets: which controls take a caption,
 // in which section, what the group box padding does, where positions and
 // visibility come from, and that embedded pages are left to themselves.
-#include "app/threadini.h"
-#include "app/utility.h"
 #include "controls/ellipsislabel.h"
 #include "controls/image.h"
 #include "controls/panel.h"
 #include "controls/trifacebtn.h"
+#include "core/threadini.h"
+#include "ui/widgetutility.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 // The wizard host: the page switch, the Next and Back tables, the exit
 // question and the relay of engine messages.
-#include "app/formmain.h"
-#include "app/globalvar.h"
+#include "core/globalvar.h"
 #include "pages/framedevipcfg.h"
 #include "pages/framedevlist.h"
 #include "pages/framelicense.h"
@@ -19,9 +18,10 @@
 #include "pages/framewlprofwep.h"
 #include "pages/framewlprofwlmode.h"
 #include "pages/framewpsmethod.h"
-#include "platform/dialogs.h"
+#include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 #include "support/testutil.h"
+#include "wizard/formmain.h"
 
 #include "controls/trifacebtn.h"
 

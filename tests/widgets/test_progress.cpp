@@ -1,6 +1,6 @@
 // The progress window: one step 200 ms after showing, the tick limit, and
 // no way for the user to close it.
-#include "app/globalvar.h"
+#include "core/globalvar.h"
 #include "pages/formprogress.h"
 #include "platform/system.h"
 

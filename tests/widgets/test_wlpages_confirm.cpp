@@ -3,11 +3,11 @@
 // and the printout read back from a PDF.
 #include "wlpages_support.h"
 
-#include "app/globalvar.h"
 #include "controls/ellipsislabel.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/framewlprofconfirm.h"
-#include "platform/dialogs.h"
+#include "platform_ui/dialogs.h"
 #include "support/testutil.h"
 
 #include <QLabel>

@@ -4,9 +4,8 @@
 #include "devpagehost.h"
 #include "wlpages_support.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/framewlprofconfirm.h"
 #include "pages/framewlprofile.h"
 #include "pages/framewlprofpsk.h"
@@ -14,8 +13,9 @@
 #include "pages/framewlprofssid.h"
 #include "pages/framewlprofwep.h"
 #include "pages/framewlprofwlmode.h"
-#include "platform/dialogs.h"
+#include "platform_ui/dialogs.h"
 #include "support/testutil.h"
+#include "ui/widgetutility.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -3,14 +3,14 @@
 // rows and bands, and the page's choice buttons.
 #include "wlpages_support.h"
 
-#include "app/formres.h"
-#include "app/globalvar.h"
 #include "controls/panel.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/formwpssurvey.h"
 #include "pages/framesitesurvey.h"
-#include "platform/dialogs.h"
+#include "platform_ui/dialogs.h"
 #include "support/testutil.h"
+#include "ui/formres.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

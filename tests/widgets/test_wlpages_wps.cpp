@@ -2,11 +2,11 @@
 // offered, the input messages, and the device's PIN arriving.
 #include "wlpages_support.h"
 
-#include "app/globalvar.h"
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 #include "pages/framewpsmethod.h"
-#include "platform/dialogs.h"
 #include "platform/ttimer.h"
+#include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 #include "support/testutil.h"
 

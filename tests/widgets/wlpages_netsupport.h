@@ -8,7 +8,7 @@
 #include "netnstopology.h"
 #include "waituntil.h"
 
-#include "app/globalvar.h"
+#include "core/globalvar.h"
 #include "protocol/formudp.h"
 
 #include <QJsonObject>

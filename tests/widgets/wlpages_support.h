@@ -2,9 +2,9 @@
 // records navigation requests, and survey entries made to measure.
 #pragma once
 
-#include "app/globalvar.h"
+#include "core/globalvar.h"
+#include "core/records.h"
 #include "platform/messages.h"
-#include "protocol/records.h"
 
 #include <QCoreApplication>
 #include <QList>

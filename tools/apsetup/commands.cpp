@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "exchanges.h"
 #include "output.h"
 #include "protocol/validate.h"

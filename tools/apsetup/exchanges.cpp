@@ -1,7 +1,7 @@
 #include "exchanges.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 #include "platform/system.h"
 #include "protocol/wpsstatus.h"
 

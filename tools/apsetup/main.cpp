@@ -1,7 +1,7 @@
 // apsetup: discover, read and configure the access point from a terminal or
 // a script, on the same engine and profile as the setup wizard.
-#include "app/globalvar.h"
 #include "commands.h"
+#include "core/globalvar.h"
 #include "options.h"
 #include "session.h"
 

@@ -1,7 +1,7 @@
 #include "output.h"
 
-#include "app/globalvar.h"
-#include "app/utility.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // apsetup's output: JSON with --json, aligned tables otherwise.
 #pragma once
 
-#include "protocol/records.h"
+#include "core/records.h"
 
 #include <QJsonObject>
 #include <QString>

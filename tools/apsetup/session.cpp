@@ -1,8 +1,8 @@
 #include "session.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
+#include "core/utility.h"
 #include "exchanges.h"
 #include "platform/system.h"
 #include "protocol/iphelp.h"

@@ -1,5 +1,5 @@
 // apsim: a simulated wireless access point for tests and demonstrations.
-#include "app/utility.h"
+#include "core/utility.h"
 #include "netutil.h"
 #include "simoptions.h"
 #include "simserver.h"

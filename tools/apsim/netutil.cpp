@@ -1,6 +1,6 @@
 #include "netutil.h"
 
-#include "app/utility.h"
+#include "core/utility.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // behaves on the wire (reply style and the faults it can inject).
 #pragma once
 
-#include "protocol/records.h"
+#include "core/records.h"
 
 #include <QByteArray>
 #include <QHash>

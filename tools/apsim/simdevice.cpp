@@ -1,6 +1,6 @@
 #include "simdevice.h"
 
-#include "app/utility.h"
+#include "core/utility.h"
 #include "netutil.h"
 #include "protocol/packet.h"
 #include "protocol/rc4encry.h"

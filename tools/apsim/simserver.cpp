@@ -1,6 +1,6 @@
 #include "simserver.h"
 
-#include "app/utility.h"
+#include "core/utility.h"
 #include "netutil.h"
 #include "protocol/cudpsocket.h"
 #include "protocol/packet.h"

@@ -1,6 +1,6 @@
 // JPEG decoding through libjpeg. Its stock error handler ends the process, so
 // errors jump back here instead and the caller gets a null picture.
-#include "app/formres.h"
+#include "ui/formres.h"
 
 #include <QImage>
 #include <csetjmp>

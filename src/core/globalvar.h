@@ -1,8 +1,8 @@
 // g_Var: the profile values and the state of the wizard run.
 #pragma once
 
-#include "app/threadini.h"
-#include "protocol/records.h"
+#include "core/records.h"
+#include "core/threadini.h"
 
 #include <QString>
 #include <memory>

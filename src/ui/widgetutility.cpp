@@ -1,6 +1,7 @@
-#include "utility.h"
+#include "widgetutility.h"
 
-#include "app/threadini.h"
+#include "core/threadini.h"
+#include "core/utility.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "startup.h"
 
-#include "app/debug.h"
+#include "core/debug.h"
 
 bool AcquireSingleInstance(CNamedMutex &mutex, const QString &name)
 {

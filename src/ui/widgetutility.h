@@ -1,10 +1,9 @@
 // Small services shared by the windows and pages: the profile-driven text
-// and layout loaders and a few formatting and validation helpers.
+// and layout loaders and a few widget helpers.
 #pragma once
 
-#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <cstdint>
 
 class CIniFile;
 class QObject;
@@ -12,22 +11,6 @@ class QWidget;
 class QComboBox;
 class QEvent;
 class QTreeView;
-
-// ---- text helpers (appcore; no widgets) ----
-
-// Comma/blank separated integers (decimal or $hex, quoted items allowed).
-// Stores at most `capacity` numbers and returns how many items converted.
-int ParseIntList(const QString &text, int *numbers, int capacity);
-// One space at each end of a non-empty caption.
-void PadCaption(QString &text);
-QString FormatMAC(const uint8_t *bytes);
-bool IsHexString(const QString &text);
-// Dotted text of a host-order IPv4 address.
-QString FormatIP(uint32_t hostOrder);
-// `text` in UTF-8, cut to at most `maxBytes` without splitting a character.
-QByteArray Utf8Prefix(const QString &text, qsizetype maxBytes);
-
-// ---- widget helpers (appui) ----
 
 // How the loaders see a control.
 enum class ControlKind {

@@ -1,9 +1,7 @@
 #include "formmain.h"
 
-#include "app/formres.h"
-#include "app/globalvar.h"
-#include "app/utility.h"
 #include "controls/image.h"
+#include "core/globalvar.h"
 #include "pages/framedevipcfg.h"
 #include "pages/framedevlist.h"
 #include "pages/framelicense.h"
@@ -16,7 +14,9 @@
 #include "pages/framewlmodesel.h"
 #include "pages/framewlprofile.h"
 #include "pages/framewpsmethod.h"
-#include "platform/dialogs.h"
+#include "platform_ui/dialogs.h"
+#include "ui/formres.h"
+#include "ui/widgetutility.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

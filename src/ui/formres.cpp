@@ -1,7 +1,7 @@
 #include "formres.h"
 
-#include "app/debug.h"
-#include "app/globalvar.h"
+#include "core/debug.h"
+#include "core/globalvar.h"
 
 #include <QDir>
 #include <QFile>
