@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the release build (warnings are errors) and its whole test suite,
+#   1. the Release build (-O3, warnings are errors: what packagers build, so
+#      their compiler's optimiser warnings show here first) and its whole
+#      test suite,
 #   2. a sanitizer build (address, undefined) of the non-GUI parts with the
 #      logic and network tests,
 #   3. the fuzz targets, a bounded number of runs over their seed corpus.
@@ -17,7 +19,7 @@ python3 scripts/check-layers.py
 JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD_DIR:-build}
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWIZARD_WERROR=ON
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWIZARD_WERROR=ON
 cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
 

@@ -89,13 +89,15 @@ inline std::vector<uint8_t> Datagram(uint8_t command, const uint8_t mac[6],
                                      const std::vector<uint8_t> &payload,
                                      const QByteArray &password = {})
 {
-    std::vector<uint8_t> d(HEADER_SIZE);
+    // Sized once: growing it by insert() makes GCC 12 at -O3 warn about the
+    // reallocation path (-Warray-bounds) although that path is sound.
+    std::vector<uint8_t> d(HEADER_SIZE + payload.size());
     std::copy(kMagic, kMagic + 8, d.begin());
     d[OFF_VERSION] = kVersion;
     std::copy(mac, mac + 6, d.begin() + OFF_MAC);
     d[OFF_COMMAND] = command;
     WriteU16BE(d.data() + OFF_LENGTH, uint16_t(payload.size()));
-    d.insert(d.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), d.begin() + HEADER_SIZE);
     if (command != CMD_DISCOVER)
         Crypt(reinterpret_cast<const uint8_t *>(password.constData()), int(password.size()),
               d.data() + HEADER_SIZE, payload.size());
