@@ -3,22 +3,23 @@
 #include "platform/system.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-// Opens an existing file for appending and takes its exclusive lock; the lock
-// stands in for the Windows sharing mode, so a second running program that
-// finds the file held moves on to the numbered siblings.
-int openLocked(const std::string &path, int extraFlags)
+// Opens a file for appending and takes its exclusive lock; the lock stands in
+// for the Windows sharing mode, so a second running program that finds the
+// file held moves on to the numbered siblings.
+int openLocked(const std::string &path, int extraFlags, mode_t mode)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | extraFlags, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | extraFlags, mode);
     if (fd < 0)
         return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -32,33 +33,65 @@ std::atomic<CDebug *> g_target{nullptr};
 
 } // namespace
 
+std::string LogVariableName(const std::string &exePath)
+{
+    std::string name = ProgramBaseName(exePath);
+    for (char &c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? char(std::toupper(c)) : '_';
+    return name + "_LOG";
+}
+
 CDebug::CDebug()
 {
-    open(GetModuleFileName());
+    const std::string exe = GetModuleFileName();
+    const char *fallback = exe.empty() ? nullptr : std::getenv(LogVariableName(exe).c_str());
+    open(exe, fallback ? fallback : "");
+    if (fallback && *fallback && !IsOn())
+        std::fprintf(stderr, "%s: cannot write the debug log %s\n", ProgramBaseName(exe).c_str(),
+                     fallback);
 }
 
-CDebug::CDebug(const std::string &exePath)
+CDebug::CDebug(const std::string &exePath, const std::string &fallback)
 {
-    open(exePath);
+    open(exePath, fallback);
 }
 
-void CDebug::open(const std::string &exePath)
+void CDebug::open(const std::string &exePath, const std::string &fallback)
 {
     if (exePath.empty())
         return;
-    m_path = ReplaceExtension(exePath, ".Log");
-    if (access(m_path.c_str(), F_OK) != 0)
-        return; // no switch file: logging stays off and nothing is created
+    const std::string beside = ReplaceExtension(exePath, ".Log");
+    if (access(beside.c_str(), F_OK) == 0)
+        openAt(beside, false);
+    else if (!fallback.empty())
+        openAt(fallback, true);
+    // otherwise no switch file: logging stays off and nothing is created
+}
 
-    m_fd = openLocked(m_path, 0);
+bool CDebug::UseFile(const std::string &path)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    openAt(path, true);
+    return m_fd >= 0;
+}
+
+void CDebug::openAt(const std::string &path, bool create)
+{
+    // A log the user names may hold device keys: private to its owner.
+    const mode_t mode = create ? 0600 : 0644;
+    m_path = path;
+    m_fd = openLocked(path, create ? O_CREAT : 0, mode);
     if (m_fd < 0) {
-        const std::string folder = ProgramFolder(exePath);
-        const std::string base = ProgramBaseName(exePath);
+        const std::string stem = ReplaceExtension(path, "");
+        const std::string ext = path.substr(stem.size());
         for (int i = 0; i < 100 && m_fd < 0; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "_%03d.Log", i);
-            const std::string candidate = folder + base + name;
-            m_fd = openLocked(candidate, O_CREAT | O_EXCL);
+            char number[8];
+            std::snprintf(number, sizeof number, "_%03d", i);
+            const std::string candidate = stem + number + ext;
+            m_fd = openLocked(candidate, O_CREAT | O_EXCL, mode);
             if (m_fd >= 0)
                 m_path = candidate;
         }
@@ -70,8 +103,9 @@ void CDebug::open(const std::string &exePath)
         m_fd = -1;
         return;
     }
-    Write("\r\n", 2);
-    Log("== START LOG ==");
+    writeAll("\r\n", 2);
+    const std::string start = formatLine("== START LOG ==");
+    writeAll(start.data(), start.size());
 }
 
 CDebug::~CDebug()
@@ -85,6 +119,11 @@ void CDebug::Write(const void *bytes, size_t length)
     if (m_fd < 0)
         return;
     std::lock_guard<std::mutex> guard(m_lock);
+    writeAll(bytes, length);
+}
+
+void CDebug::writeAll(const void *bytes, size_t length)
+{
     // One write per line keeps lines whole; a failed write is ignored.
     const char *p = static_cast<const char *>(bytes);
     while (length > 0) {
@@ -98,20 +137,28 @@ void CDebug::Write(const void *bytes, size_t length)
     }
 }
 
-void CDebug::Log(const char *text)
+std::string CDebug::formatLine(const char *text)
 {
-    if (m_fd < 0)
-        return;
     const SystemTime t = GetLocalTime();
     const char *body = text ? text : "";
     const int n = std::snprintf(nullptr, 0, "(%02d:%02d:%02d:%03d 0x%lX) %s\r\n", t.Hour, t.Minute,
                                 t.Second, t.Milliseconds, GetCurrentThreadId(), body);
     if (n <= 0)
-        return;
-    std::vector<char> line(size_t(n) + 1);
+        return {};
+    std::string line(size_t(n) + 1, '\0');
     std::snprintf(line.data(), line.size(), "(%02d:%02d:%02d:%03d 0x%lX) %s\r\n", t.Hour, t.Minute,
                   t.Second, t.Milliseconds, GetCurrentThreadId(), body);
-    Write(line.data(), size_t(n));
+    line.resize(size_t(n));
+    return line;
+}
+
+void CDebug::Log(const char *text)
+{
+    if (m_fd < 0)
+        return;
+    const std::string line = formatLine(text);
+    if (!line.empty())
+        Write(line.data(), line.size());
 }
 
 CDebug &TheDebug()

@@ -1,5 +1,6 @@
 // The program's entry: a second copy of the same product exits at once with
-// code 0 and says why in its log; another product runs beside it.
+// code 0 and says why in its log (beside it, or where SETUP_WIZARD_LOG
+// says); another product runs beside it.
 #include "support/testutil.h"
 
 #include <QFile>
@@ -11,14 +12,15 @@ class TestEntry : public QObject {
 
     // A product folder holding a copy of the program (it reads its profile
     // and log switch beside its own file) with the given short name.
-    static void makeProduct(CProgramDir &dir, const QByteArray &shortName)
+    static void makeProduct(CProgramDir &dir, const QByteArray &shortName, bool logSwitch = true)
     {
         QFile::copy(QStringLiteral(WIZARD_PROGRAM), dir.exePath());
         QFile::setPermissions(dir.exePath(),
                               QFile::permissions(dir.exePath()) | QFileDevice::ExeOwner);
         dir.write(QStringLiteral("setup-wizard.ini"),
                   "[Product]\nShortName=" + shortName + "\n[Setting]\nSkipLicense=1\n");
-        dir.write(QStringLiteral("setup-wizard.Log"), QByteArray());
+        if (logSwitch)
+            dir.write(QStringLiteral("setup-wizard.Log"), QByteArray());
     }
 
     static bool startAndSettle(QProcess &p, const QString &program)
@@ -49,6 +51,20 @@ private slots:
         QFile log(second.path() + QStringLiteral("setup-wizard.Log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains(") FAIL another instance is running\r\n"));
+
+        // Without the switch file beside it, the environment names the log.
+        CProgramDir unswitched;
+        makeProduct(unswitched,
+                    "E2E-Entry-" + QByteArray::number(QCoreApplication::applicationPid()), false);
+        QProcess named;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SETUP_WIZARD_LOG"), unswitched.path() + QStringLiteral("w.log"));
+        named.setProcessEnvironment(env);
+        named.start(unswitched.exePath(), {});
+        QVERIFY(named.waitForFinished(5000));
+        QFile namedLog(unswitched.path() + QStringLiteral("w.log"));
+        QVERIFY(namedLog.open(QIODevice::ReadOnly));
+        QVERIFY(namedLog.readAll().contains(") FAIL another instance is running\r\n"));
 
         QProcess beside;
         QVERIFY(startAndSettle(beside, other.exePath()));

@@ -4,8 +4,11 @@
 #include "apsimprocess.h"
 #include "netfixture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,6 +73,37 @@ TEST_F(Apsetup, DiscoverListsTheDevice)
     EXPECT_EQ(d[QStringLiteral("device_ip")].toString(), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(d[QStringLiteral("local_ip")].toString(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(d[QStringLiteral("local_mask")].toString(), QStringLiteral("255.0.0.0"));
+}
+
+// The debug log where the user names it, by option or by environment (no
+// apsetup.Log beside the program in a build folder), and the version.
+TEST_F(Apsetup, LogNamedByOptionOrEnvironment)
+{
+    ASSERT_NE(StartSim(), nullptr);
+    QTemporaryDir dir;
+    const QString byOption = dir.filePath(QStringLiteral("option.log"));
+    const QString byVariable = dir.filePath(QStringLiteral("variable.log"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("APSETUP_LOG"), byVariable);
+    EXPECT_EQ(RunApsetup(kCommon +
+                         QStringList{QStringLiteral("--log"), byOption, QStringLiteral("discover")})
+                  .ExitCode,
+              0);
+    EXPECT_EQ(RunApsetup(kCommon + QStringList{QStringLiteral("discover")}, 60000, env).ExitCode,
+              0);
+    for (const QString &path : {byOption, byVariable}) {
+        QFile log(path);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray text = log.readAll();
+        EXPECT_TRUE(text.startsWith("\r\n(")) << path.toStdString();
+        EXPECT_TRUE(text.contains(") == START LOG ==\r\n"));
+        EXPECT_TRUE(text.contains(") TFormUDP::SendDiscover()\r\n"));
+    }
+    const ApsetupResult version = RunApsetup({QStringLiteral("--version")});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_TRUE(QString::fromLatin1(version.Out)
+                    .contains(QRegularExpression(QStringLiteral("^apsetup \\d+\\.\\d+\\.\\d+\n$"))))
+        << version.Out.toStdString();
 }
 
 // What apsetup prints is what the device holds: compared with its state.
@@ -203,6 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"wps_failed", {L("--wps-result"), L("fail")}, {L("wps"), L("pbc")}, 1},
         ExitCase{"wrong_password", {}, {L("--password"), L("nope"), L("config")}, 1},
         ExitCase{"unknown_command", {}, {L("reboot")}, 2},
+        ExitCase{"log_not_writable",
+                 {},
+                 {L("--log"), L("/no-such-folder/apsetup.log"), L("config")},
+                 2,
+                 "apsetup: cannot write the log /no-such-folder/apsetup.log"},
         ExitCase{"too_few_arguments", {}, {L("set-ip"), L("static"), L("10.0.0.1")}, 2},
         ExitCase{
             "loopback_address", {}, {L("set-ip"), L("static"), L("127.0.0.5"), L("255.0.0.0")}, 2},

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -169,4 +170,63 @@ TEST(LogPrintf, FormatsLikePrintf)
     LogPrintf("  Port=%d %s %X %02X %08X", 5433, "txt", 0x1A4u, mac[0], 0xBEEFu);
     LogPrintf("%s", "");
     EXPECT_EQ(rec.Lines(), QStringList({"  Port=5433 txt 1A4 0A 0000BEEF", ""}));
+}
+
+TEST(LogVariable, NamedAfterTheProgram)
+{
+    EXPECT_EQ(LogVariableName("/usr/lib/setup-wizard/setup-wizard"), "SETUP_WIZARD_LOG");
+    EXPECT_EQ(LogVariableName("/usr/bin/apsetup"), "APSETUP_LOG");
+    EXPECT_EQ(LogVariableName("/opt/x/Setup.exe"), "SETUP_LOG");
+}
+
+// The log a user names (environment or option) when no switch file is
+// beside the program: created when missing, private, with the same format
+// and the same numbered siblings when another program holds it.
+TEST_F(DebugLog, NamedLogIsUsedOnlyWithoutTheSwitchFile)
+{
+    const std::string named = folder() + "wizard.txt";
+    {
+        CDebug log(exe(), named);
+        ASSERT_TRUE(log.IsOn());
+        EXPECT_EQ(log.LogPath(), named);
+        log.Log("elsewhere");
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(named.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string text = readFile(named);
+    EXPECT_EQ(text.substr(0, 2), "\r\n");
+    EXPECT_NE(text.find(") == START LOG ==\r\n("), std::string::npos);
+    EXPECT_NE(text.find(") elsewhere\r\n"), std::string::npos);
+
+    const int held = open(named.c_str(), O_RDWR);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    {
+        CDebug second(exe(), named);
+        EXPECT_EQ(second.LogPath(), folder() + "wizard_000.txt");
+    }
+    close(held);
+
+    touch(folder() + "Setup.Log"); // the switch beside the program wins
+    {
+        CDebug log(exe(), folder() + "other.txt");
+        EXPECT_EQ(log.LogPath(), folder() + "Setup.Log");
+    }
+    EXPECT_FALSE(exists(folder() + "other.txt"));
+
+    CDebug nowhere(folder() + "none/Setup.exe", folder() + "no-such-folder/x.log");
+    EXPECT_FALSE(nowhere.IsOn());
+}
+
+TEST_F(DebugLog, UseFileMovesTheLogOrSaysItCannot)
+{
+    touch(folder() + "Setup.Log");
+    CDebug log(exe());
+    ASSERT_TRUE(log.UseFile(folder() + "run.log"));
+    log.Log("moved");
+    EXPECT_EQ(readFile(folder() + "Setup.Log").find("moved"), std::string::npos);
+    EXPECT_NE(readFile(folder() + "run.log").find(") moved\r\n"), std::string::npos);
+    EXPECT_FALSE(log.UseFile(folder() + "no-such-folder/run.log"));
+    EXPECT_FALSE(log.IsOn());
+    log.Log("dropped"); // off, and no crash
 }

@@ -41,6 +41,8 @@ Global options:
                      the limits of 180 s for WPS pairing and 300 s for one
                      exchange stay
   --json             print JSON instead of tables
+  --log FILE         write the debug log to FILE (created when missing)
+  --version          print the version and exit
   -h, --help         this text
 
 Commands (every one but discover first discovers for 4 s, picks the device,
@@ -81,7 +83,8 @@ Exit status: 0 success, 1 the device refused or did not answer (or no
 adapter could be used), 2 bad usage or invalid input.
 
 apsetup writes its debug log to apsetup.Log beside the program when that file
-exists. Messages come from apsetup.ini beside the program when present.
+exists, otherwise to the file named by --log or by APSETUP_LOG. Messages come
+from apsetup.ini beside the program when present.
 )";
 
 struct CommandShape {
@@ -181,12 +184,12 @@ bool ParseOptions(const QStringList &arguments, Options &o, bool &help, QString 
 {
     QCommandLineParser p;
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    const QStringList valued = {"interface", "password",      "device",   "timeout",
-                                "ssid",      "wireless-mode", "security", "wep-length",
-                                "wep-key",   "auth",          "wpa-mode", "passphrase"};
+    const QStringList valued = {"interface", "password",      "device",    "timeout",    "log",
+                                "ssid",      "wireless-mode", "security",  "wep-length", "wep-key",
+                                "auth",      "wpa-mode",      "passphrase"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
-    for (const char *flag : {"json", "client", "wps-only"})
+    for (const char *flag : {"json", "client", "wps-only", "version"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     p.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
 
@@ -199,6 +202,9 @@ bool ParseOptions(const QStringList &arguments, Options &o, bool &help, QString 
         help = true;
         return true;
     }
+    o.version = p.isSet(QStringLiteral("version"));
+    if (o.version)
+        return true;
     for (const QString &name : valued + QStringList{"json", "client", "wps-only"}) {
         if (name != QLatin1String("interface") && p.values(name).size() > 1) {
             error = QStringLiteral("--%1 given more than once").arg(name);
@@ -218,6 +224,11 @@ bool ParseOptions(const QStringList &arguments, Options &o, bool &help, QString 
         return false;
     }
     o.json = p.isSet(QStringLiteral("json"));
+    o.logFile = p.value(QStringLiteral("log"));
+    if (p.isSet(QStringLiteral("log")) && o.logFile.isEmpty()) {
+        error = QStringLiteral("--log needs a file name");
+        return false;
+    }
     if (p.isSet(QStringLiteral("timeout"))) {
         bool ok = false;
         o.timeout = p.value(QStringLiteral("timeout")).toInt(&ok);

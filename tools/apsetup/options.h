@@ -14,6 +14,8 @@ struct Options {
     QString device;  // hardware address of the device to use
     int timeout = 0; // overrides every wait when > 0
     bool json = false;
+    QString logFile; // the debug log's path, when named
+    bool version = false;
 
     QString command;
     QStringList args; // the command's positional arguments

@@ -428,7 +428,7 @@ ParseResult ParseArguments(const QStringList &args, SimOptions &out, QString &me
         return ParseResult::Exit0;
     }
     if (p.isSet(QStringLiteral("version"))) {
-        message = QStringLiteral("apsim 1.0.0");
+        message = QStringLiteral("apsim " WIZARD_VERSION);
         return ParseResult::Exit0;
     }
     if (!p.positionalArguments().isEmpty()) {
