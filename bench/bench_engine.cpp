@@ -81,7 +81,7 @@ void BM_EngineReceive(benchmark::State &state)
     socket->NetMask = QStringLiteral("255.0.0.0");
     socket->LocalPort = LOCAL_PORT;
     socket->IfName = QStringLiteral("lo");
-    if (!socket->Start(&engine, UM_UDP_READ)) {
+    if (!socket->Start([&engine](CUDPSocket &s) { engine.UDPSocketRead(&s); })) {
         state.SkipWithError("cannot bind lo:5433");
         return;
     }

@@ -41,10 +41,10 @@ void Request(TFormUDP &e, uint8_t state)
         e.SendLogout(wait);
         break;
     case WAIT_IP_SETTING:
-        e.SendIPSetting(wait);
+        e.SendIPSetting(g_Var.NewIP, wait);
         break;
     case WAIT_WL_SETTING:
-        e.SendWlSetting(wait);
+        e.SendWlSetting(g_Var.NewProfile, wait);
         break;
     case WAIT_GET_CONFIG:
         e.SendGetConfig(wait);
@@ -53,7 +53,7 @@ void Request(TFormUDP &e, uint8_t state)
         e.SendWPSPBC(wait);
         break;
     case WAIT_WPS_PIN:
-        e.SendWPSPIN(wait);
+        e.SendWPSPIN(g_Var.NewProfile.EnrolleePIN, wait);
         break;
     case WAIT_SITE_SURVEY:
         e.SendSiteSurvey(wait);
@@ -62,7 +62,7 @@ void Request(TFormUDP &e, uint8_t state)
         e.SendSetMode(wait, 2);
         break;
     case WAIT_STATION_SETTING:
-        e.SendWlStationSetting(wait);
+        e.SendWlStationSetting(g_Var.NewProfile, wait);
         break;
     case WAIT_STATION_GET_CONFIG:
         e.SendStationGetConfig(wait);

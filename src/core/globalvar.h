@@ -1,6 +1,7 @@
 // g_Var: the profile values and the state of the wizard run.
 #pragma once
 
+#include "core/devicerecords.h"
 #include "core/records.h"
 #include "core/threadini.h"
 
@@ -41,7 +42,9 @@ enum OptionName {
 const char *OptionNameKey(int index);
 const char *OptionNameDefault(int index);
 
-class CGlobalVar {
+// The device records come first: the engine's wizard session stores its
+// replies into them.
+class CGlobalVar : public CDeviceRecords {
 public:
     CGlobalVar();
     virtual ~CGlobalVar();
@@ -73,18 +76,12 @@ public:
     QString AcrobatReader;
     QString AcrobatReaderTitle;
     bool LicenseAccepted = false;
-    QString Password;
     bool NonWorking = false;
-    DeviceInfo Device;
     int IPDecided = 0;
-    int DeviceMode = 0;
     int WlMethod = 0;
-    char APClientPIN[12] = {};
     int WPSMethod = 0;
     SurveyEntry SurveyChoice;
-    IPSetting CurIP;
     IPSetting NewIP;
-    _tag_AP_ROFIILE CurProfile;
     _tag_AP_ROFIILE NewProfile;
     QString OptionNames[OptionNameCount];
 };

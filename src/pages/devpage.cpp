@@ -4,6 +4,8 @@
 #include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 
+#include <memory>
+
 void ShowPageText(QWidget *page, const QString &text)
 {
     ShowMessageBox(page, text, g_Var.MsgTitle, MB_OK | MB_ICONINFORMATION);
@@ -20,19 +22,15 @@ void ShowConnectError(QWidget *page)
                     QStringLiteral("Unable to connect to the device."));
 }
 
-CGuardedExchange::Plan IPApplyPlan()
-{
-    CGuardedExchange::Plan plan;
-    plan.send = [] { FormUDP->SendIPSetting(32000); };
-    plan.requestStates = {WAIT_IP_SETTING};
-    return plan;
-}
-
 bool CPageExchange::Run(QWidget *page, CGuardedExchange::Plan plan)
 {
-    CGuardedExchange exchange(page, std::move(plan));
-    m_current = &exchange;
-    const bool ok = exchange.Run();
+    std::unique_ptr<CGuardedExchange> exchange;
+    if (FormUDP)
+        exchange = std::make_unique<CGuardedExchange>(FormUDP->Session(), std::move(plan));
+    m_current = exchange.get();
+    m_running = true;
+    const bool ok = RunUnderProgress(page, exchange.get());
+    m_running = false;
     m_current = nullptr;
     return ok;
 }

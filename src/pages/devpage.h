@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pages/formprogress.h"
+#include "protocol/exchange.h"
 
 #include <QString>
 
@@ -15,23 +16,21 @@ void ShowPageMessage(QWidget *page, const QString &key, const QString &text);
 // "Unable to connect to the device.": how every failed exchange ends.
 void ShowConnectError(QWidget *page);
 
-// The IP-apply request: g_Var.NewIP with a 32 s wait; after the device
-// accepted it a pause and the read-back of the configuration.
-CGuardedExchange::Plan IPApplyPlan();
-
 // The exchange a page runs, reachable from the page's message handler while
 // it runs.
 class CPageExchange {
 public:
-    // Runs `plan` under a new progress window over `page`; true on success.
+    // Runs `plan` with the wizard's session under a new progress window
+    // over `page`; true on success.
     bool Run(QWidget *page, CGuardedExchange::Plan plan);
     // Runs `plan` and asks for the next page when it succeeded; a failure
     // shows ER_CONNECT and moves on only when NonWorking is set.
     void RunThenNext(QWidget *page, CGuardedExchange::Plan plan);
-    bool Active() const { return m_current != nullptr; }
+    bool Active() const { return m_running; }
     // Hands the engine's notifications to the running exchange, if any.
     void Forward(const TMessage &msg);
 
 private:
-    CGuardedExchange *m_current = nullptr;
+    CExchange *m_current = nullptr;
+    bool m_running = false;
 };

@@ -4,7 +4,7 @@
 #include "core/globalvar.h"
 #include "platform/system.h"
 #include "platform/ttimer.h"
-#include "protocol/formudp.h"
+#include "protocol/exchange.h"
 #include "ui/formres.h"
 #include "ui/widgetutility.h"
 
@@ -16,7 +16,6 @@
 namespace {
 constexpr int TICK_MS = 200;
 constexpr int TICK_LIMIT = 1500; // about 300 s
-constexpr unsigned kLogoutGapMs = 100;
 } // namespace
 
 TFormProgress::TFormProgress(QWidget *parent)
@@ -114,86 +113,37 @@ void TFormProgress::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-CGuardedExchange::CGuardedExchange(QWidget *page, Plan plan) : m_page(page), m_plan(std::move(plan))
-{
-    if (!m_plan.afterAccepted)
-        m_plan.afterAccepted = [] {
-            WaitWithMessages(3000);
-            if (FormUDP)
-                FormUDP->SendGetConfig(15000);
-        };
-}
+namespace {
 
-CGuardedExchange::~CGuardedExchange()
-{
-    delete m_progress;
-}
+// Closes the window when the exchange ends.
+class CProgressCloser : public IExchangeObserver {
+public:
+    explicit CProgressCloser(TFormProgress &progress) : m_progress(progress) {}
+    void ExchangeEnded(bool succeeded) override
+    {
+        m_progress.SetModalResult(succeeded ? MR_OK : MR_CANCEL);
+    }
 
-bool CGuardedExchange::Run()
+private:
+    TFormProgress &m_progress;
+};
+
+} // namespace
+
+bool RunUnderProgress(QWidget *page, CExchange *exchange)
 {
-    m_reloginAllowed = true;
-    m_progress = new TFormProgress(m_page ? m_page->window() : nullptr);
-    m_progress->SetStepCallback([this] { Step(); });
-    const int result = m_progress->ShowCentered(m_page);
-    delete m_progress;
-    m_progress = nullptr;
+    TFormProgress progress(page ? page->window() : nullptr);
+    CProgressCloser closer(progress);
+    if (exchange == nullptr) {
+        progress.SetStepCallback([&progress] { progress.SetModalResult(MR_CANCEL); });
+        return progress.ShowCentered(page) == MR_OK;
+    }
+    exchange->SetObserver(&closer);
+    progress.SetStepCallback([exchange] { exchange->Start(); });
+    // The tick limit ends the window without the exchange: nothing more
+    // may be sent for it.
+    QObject::connect(&progress, &QDialog::finished, &progress, [exchange] { exchange->Abandon(); });
+    const int result = progress.ShowCentered(page);
+    exchange->SetObserver(nullptr);
     return result == MR_OK;
-}
-
-void CGuardedExchange::Finish(int result)
-{
-    if (m_progress)
-        m_progress->SetModalResult(result);
-}
-
-void CGuardedExchange::Step()
-{
-    if (FormUDP && FormUDP->LoggedIn()) {
-        m_plan.send();
-    } else if (m_reloginAllowed && FormUDP) {
-        m_reloginAllowed = false;
-        FormUDP->SendLogin(5000);
-    } else {
-        Finish(MR_CANCEL);
-    }
-}
-
-bool CGuardedExchange::HandleMessage(const TMessage &msg)
-{
-    if (!Active() || (msg.Msg != UM_UDP_REPLY && msg.Msg != UM_UDP_TIMEOUT))
-        return false;
-    const int state = int(msg.WParam);
-    const bool own = m_plan.requestStates.count(state) != 0;
-    if (msg.Msg == UM_UDP_REPLY) {
-        if (own) {
-            if (msg.LParam != 0)
-                m_plan.afterAccepted();
-            else
-                Finish(MR_CANCEL);
-        } else if (state == WAIT_LOGIN) {
-            if (msg.LParam != 0)
-                Step();
-            else
-                Finish(MR_CANCEL);
-        } else if (state == WAIT_GET_CONFIG) {
-            if (m_plan.afterReadBack)
-                m_plan.afterReadBack();
-            Finish(MR_OK);
-        }
-        return true;
-    }
-    if (own && m_reloginAllowed) {
-        m_reloginAllowed = false;
-        if (m_plan.logoutBeforeRelogin) {
-            FormUDP->SendLogout(0);
-            // The logout goes to the session's port, the login to 5432; sent
-            // back to back the device may read the login first and then end
-            // the new session with the old logout.
-            WaitRealTime(kLogoutGapMs);
-        }
-        FormUDP->SendLogin(5000);
-    } else if (own || state == WAIT_LOGIN || state == WAIT_GET_CONFIG) {
-        Finish(MR_CANCEL);
-    }
-    return true;
 }

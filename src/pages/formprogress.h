@@ -1,13 +1,13 @@
 // The modal "Please wait..." window that pages show while an exchange with
-// the device runs, and the guarded exchange most of them run under it.
+// the device runs (the exchanges themselves are in protocol/exchange.h).
 #pragma once
 
 #include "platform/messages.h"
 
 #include <QDialog>
 #include <functional>
-#include <set>
 
+class CExchange;
 class QLabel;
 class QProgressBar;
 class TImage;
@@ -48,43 +48,9 @@ private:
     int m_ticks = 0;
 };
 
-// A request to the device made safe: log in first when needed, on a time-out
-// log in again once and resend, and read the configuration back after the
-// device accepted it. The page forwards the engine's messages while Active().
-class CGuardedExchange {
-public:
-    struct Plan {
-        // Sends the request (with its wait).
-        std::function<void()> send;
-        // The request states whose replies and time-outs are the request's.
-        std::set<int> requestStates;
-        // After the device accepted the request; the default pauses 3000 ms
-        // and reads the configuration back (15000 ms).
-        std::function<void()> afterAccepted;
-        // After the configuration came back; the default does nothing more.
-        std::function<void()> afterReadBack;
-        // Log out (without waiting) before logging in again after a time-out.
-        bool logoutBeforeRelogin = true;
-    };
-
-    CGuardedExchange(QWidget *page, Plan plan);
-    ~CGuardedExchange();
-
-    // Runs the exchange under a new progress window; true when it succeeded.
-    bool Run();
-    bool Active() const { return m_progress != nullptr; }
-    // Handles UM_UDP_REPLY / UM_UDP_TIMEOUT; false for other messages or
-    // when no exchange runs.
-    bool HandleMessage(const TMessage &msg);
-    // Ends the exchange (1 success, 2 failure).
-    void Finish(int result);
-    TFormProgress *Progress() const { return m_progress; }
-
-private:
-    void Step();
-
-    QWidget *m_page;
-    Plan m_plan;
-    TFormProgress *m_progress = nullptr;
-    bool m_reloginAllowed = false;
-};
+// Runs `exchange` under a new progress window centred over `page`: its first
+// step on the window's first tick, its end closing the window, the window's
+// own limit abandoning it. The page hands the engine's messages to the
+// exchange meanwhile. True when it succeeded; without an exchange (no
+// engine) the step fails.
+bool RunUnderProgress(QWidget *page, CExchange *exchange);

@@ -177,7 +177,7 @@ void TFrameDevIPCfg::ApplySettings()
     if (SameWords(ip, g_Var.CurIP))
         Navigate(NAV_NEXT); // nothing to write
     else
-        m_exchange.RunThenNext(this, IPApplyPlan());
+        m_exchange.RunThenNext(this, IPApplyPlan(g_Var.NewIP));
 }
 
 void TFrameDevIPCfg::WndProc(TMessage &msg)

@@ -6,6 +6,7 @@
 #include "core/globalvar.h"
 #include "core/utility.h"
 #include "platform/ttimer.h"
+#include "protocol/exchange.h"
 #include "protocol/formudp.h"
 #include "ui/formres.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int SEARCH_FALLBACK_MS = 10000;
-constexpr int DISCOVER_WAIT_MS = 4000;
 
 constexpr int ROW_HEIGHT = 18;
 
@@ -173,7 +173,7 @@ void TFrameDevList::BtnRefreshClick()
 {
     EmptyList();
     // Without a usable adapter the engine has shown its message already.
-    if (FormUDP == nullptr || !FormUDP->SendDiscover(DISCOVER_WAIT_MS, true))
+    if (FormUDP == nullptr || !FormUDP->SendDiscover(kDiscoverWaitMs, true))
         return;
     BtnRefresh->setEnabled(false);
     PlSearch->show();

@@ -3,16 +3,16 @@
 #include "controls/trifacebtn.h"
 #include "core/globalvar.h"
 #include "pages/devpage.h"
+#include "protocol/exchange.h"
 #include "protocol/formudp.h"
 #include "ui/widgetutility.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <memory>
 
 namespace {
-constexpr int LOGIN_WAIT_MS = 5000;
-constexpr int CONFIG_WAIT_MS = 15000;
 constexpr int PASSWORD_MAX = 16;
 } // namespace
 
@@ -71,15 +71,18 @@ void TFramePassword::AfterEnterPage(TFrameBase *prevPage, int direction, LPARAM 
 
 void TFramePassword::BtnLoginClick()
 {
-    if (m_progress)
+    if (m_running)
         return; // a login is running
     g_Var.Password = EdtPassword->text();
-    TFormProgress progress(window());
-    progress.SetStepCallback([this] { LoginStep(); });
-    m_progress = &progress;
-    const int result = progress.ShowCentered(this);
-    m_progress = nullptr;
-    if (result == MR_OK) {
+    std::unique_ptr<CLoginExchange> login;
+    if (FormUDP)
+        login = std::make_unique<CLoginExchange>(FormUDP->Session());
+    m_login = login.get();
+    m_running = true;
+    const bool ok = RunUnderProgress(this, login.get());
+    m_running = false;
+    m_login = nullptr;
+    if (ok) {
         Navigate(NAV_NEXT);
         return;
     }
@@ -90,30 +93,9 @@ void TFramePassword::BtnLoginClick()
         Navigate(NAV_NEXT);
 }
 
-void TFramePassword::LoginStep()
-{
-    if (FormUDP == nullptr || !FormUDP->SendLogin(LOGIN_WAIT_MS))
-        m_progress->SetModalResult(MR_CANCEL);
-}
-
 void TFramePassword::WndProc(TMessage &msg)
 {
-    if (m_progress) {
-        const int state = int(msg.WParam);
-        if (msg.Msg == UM_UDP_REPLY && state == WAIT_LOGIN) {
-            if (msg.LParam != 0 && FormUDP->SendGetConfig(CONFIG_WAIT_MS))
-                return;
-            m_progress->SetModalResult(MR_CANCEL);
-            return;
-        }
-        if (msg.Msg == UM_UDP_REPLY && state == WAIT_GET_CONFIG) {
-            m_progress->SetModalResult(MR_OK);
-            return;
-        }
-        if (msg.Msg == UM_UDP_TIMEOUT && (state == WAIT_LOGIN || state == WAIT_GET_CONFIG)) {
-            m_progress->SetModalResult(MR_CANCEL);
-            return;
-        }
-    }
+    if (m_login && m_login->HandleMessage(msg))
+        return;
     TFrameBase::WndProc(msg);
 }

@@ -7,7 +7,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class TFormProgress;
+class CLoginExchange;
 
 class TFramePassword : public TFrameBase {
     Q_OBJECT
@@ -29,7 +29,6 @@ public:
     TTrifaceBtn *BtnLogin = nullptr;
 
 private:
-    void LoginStep();
-
-    TFormProgress *m_progress = nullptr;
+    CLoginExchange *m_login = nullptr; // while a login runs
+    bool m_running = false;
 };

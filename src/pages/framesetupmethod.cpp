@@ -159,7 +159,7 @@ void TFrameSetupMethod::ApplyDHCP()
         return;
     }
     g_Var.NewIP.IP_MODE = 1;
-    m_exchange.RunThenNext(this, IPApplyPlan());
+    m_exchange.RunThenNext(this, IPApplyPlan(g_Var.NewIP));
 }
 
 void TFrameSetupMethod::WndProc(TMessage &msg)

@@ -5,7 +5,7 @@
 #include "core/debug.h"
 #include "core/globalvar.h"
 #include "pages/wlmodeart.h"
-#include "platform/system.h"
+#include "protocol/exchange.h"
 #include "protocol/formudp.h"
 
 #include <QGroupBox>
@@ -13,10 +13,6 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int GET_MODE_WAIT_MS = 3000;
-constexpr int SET_MODE_WAIT_MS = 28000;
-constexpr int CONFIG_WAIT_MS = 15000;
-constexpr int SETTLE_MS = 3000;
 
 // The picture of a mode, at the left of its choice.
 TImage *CreateArt(QWidget *parent, const QString &name, int top, const QImage &art)
@@ -81,7 +77,7 @@ void TFrameWlModeSel::InitPage()
 bool TFrameWlModeSel::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
 {
     if (direction == DIR_FORWARD && FormUDP)
-        FormUDP->SendGetMode(GET_MODE_WAIT_MS);
+        FormUDP->SendGetMode(kGetModeWaitMs);
     return TFrameBase::EnterPage(prevPage, direction, arg);
 }
 
@@ -127,16 +123,7 @@ void TFrameWlModeSel::SetMode(int mode)
 {
     // The chosen mode stays whatever the outcome.
     g_Var.DeviceMode = mode;
-    CGuardedExchange::Plan plan;
-    plan.send = [] { FormUDP->SendSetMode(SET_MODE_WAIT_MS, g_Var.DeviceMode); };
-    plan.requestStates = {WAIT_SET_MODE};
-    plan.afterAccepted = [] { FormUDP->SendGetConfig(CONFIG_WAIT_MS); };
-    plan.afterReadBack = [this] {
-        WaitWithMessages(SETTLE_MS); // the radio restarts in its new mode
-        ShowMode();
-    };
-    plan.logoutBeforeRelogin = false;
-    m_exchange.RunThenNext(this, plan);
+    m_exchange.RunThenNext(this, SetModePlan(g_Var.DeviceMode, [this] { ShowMode(); }));
 }
 
 void TFrameWlModeSel::WndProc(TMessage &msg)

@@ -8,6 +8,7 @@
 #include "pages/formprogress.h"
 #include "pages/wlhelpers.h"
 #include "platform_ui/dialogs.h"
+#include "protocol/exchange.h"
 #include "protocol/formudp.h"
 
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QSaveFile>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr int CAPTION_LEFT = 40;
@@ -314,20 +316,12 @@ void TFrameWlProfConfirm::BtnPrintClick()
 
 void TFrameWlProfConfirm::BtnNextClick()
 {
-    CGuardedExchange::Plan plan;
-    plan.send = [] {
-        if (g_Var.DeviceMode == DEVICE_AP) {
-            LogPrintf("DEVICE_AP");
-            FormUDP->SendWlSetting(32000);
-        } else {
-            LogPrintf("not DEVICE_AP");
-            FormUDP->SendWlStationSetting(32000);
-        }
-    };
-    plan.requestStates = {WAIT_WL_SETTING, WAIT_STATION_SETTING};
-    CGuardedExchange exchange(this, plan);
-    m_exchange = &exchange;
-    const bool ok = exchange.Run();
+    std::unique_ptr<CGuardedExchange> exchange;
+    if (FormUDP)
+        exchange = std::make_unique<CGuardedExchange>(
+            FormUDP->Session(), WirelessPlan(g_Var.NewProfile, g_Var.DeviceMode != DEVICE_AP));
+    m_exchange = exchange.get();
+    const bool ok = RunUnderProgress(this, exchange.get());
     m_exchange = nullptr;
     if (ok) {
         Navigate(NAV_NEXT);

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QPair>
 
-class CGuardedExchange;
+class CExchange;
 class QGroupBox;
 class QLabel;
 class QPaintDevice;
@@ -75,5 +75,5 @@ private:
     void BtnPrintClick();
     void BtnNextClick();
 
-    CGuardedExchange *m_exchange = nullptr;
+    CExchange *m_exchange = nullptr;
 };

@@ -1,16 +1,14 @@
 #include "framewpsmethod.h"
 
 #include "controls/trifacebtn.h"
-#include "core/debug.h"
 #include "core/globalvar.h"
 #include "pages/formprogress.h"
 #include "pages/formwpssurvey.h"
 #include "pages/wlhelpers.h"
-#include "platform/system.h"
 #include "platform/ttimer.h"
+#include "protocol/exchange.h"
 #include "protocol/formudp.h"
 #include "protocol/validate.h"
-#include "protocol/wpsstatus.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,15 +16,10 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-uint32_t WscStartTick = 0;
-
 namespace {
 constexpr int GROUP_TOP = 8;
 constexpr int PIN_TOP = 80; // RBtnPIN, inside the group box
 constexpr int EDIT_LEFT = 170;
-constexpr unsigned IDLE_WINDOW_MS = 100000;
-constexpr int WPS_WAIT_MS = 10000;
-constexpr int STATUS_LIMIT_MS = 180000;
 } // namespace
 
 TFrameWPSMethod::TFrameWPSMethod(QWidget *parent) : TFrameBase(parent)
@@ -75,9 +68,8 @@ TFrameWPSMethod::TFrameWPSMethod(QWidget *parent) : TFrameBase(parent)
                           QStringLiteral("Connect"));
     BtnSelect = CreateButton(QStringLiteral("BtnSelect"), QStringLiteral("Select"),
                              QRect(20 + EDIT_LEFT + 200, PIN_TOP + 41, 85, 21));
-    TimerTimerout = new TTimer(this, STATUS_LIMIT_MS, false);
+    TimerTimerout = new TTimer(this, kWpsStatusLimitMs, false);
     TimerTimerout->setObjectName(QStringLiteral("TimerTimerout"));
-    TimerTimerout->OnTimer = [this] { TimerTimeroutTimer(); };
 
     RBtnPBC->setChecked(true);
     connect(RBtnPBC, &QRadioButton::clicked, this, [this] { updateinfo(); });
@@ -106,7 +98,7 @@ bool TFrameWPSMethod::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
     if (direction == DIR_FORWARD) {
         const bool apMode = g_Var.DeviceMode == DEVICE_AP;
         if (!apMode && FormUDP)
-            FormUDP->SendStationGetConfig(3000); // the device's own PIN
+            FormUDP->SendStationGetConfig(kClientPinWaitMs); // the device's own PIN
         RBtnPBC->setChecked(true);
         updateinfo();
         LoadModeTexts(apMode);
@@ -201,40 +193,26 @@ void TFrameWPSMethod::BtnNextClick()
 
 bool TFrameWPSMethod::RunWPS()
 {
-    CGuardedExchange::Plan plan;
-    plan.send = [this] { SendWPSRequest(); };
-    plan.requestStates = {WAIT_WPS_PBC, WAIT_WPS_PIN};
-    plan.afterAccepted = [this] {
-        m_waitStatus = true;
-        TimerTimerout->SetEnabled(true);
-    };
-    m_exchange = std::make_unique<CGuardedExchange>(this, plan);
-    const bool ok = m_exchange->Run();
-    m_exchange.reset();
-    m_waitStatus = false;
+    // The attempt drives the page's status limit timer.
+    if (FormUDP)
+        m_attempt =
+            std::make_unique<CWpsAttempt>(FormUDP->Session(), g_Var.WPSMethod, g_Var.NewProfile,
+                                          "TFrameWPSMethod", TimerTimerout);
+    m_running = true;
+    const bool ok = RunUnderProgress(this, m_attempt.get());
+    m_running = false;
+    m_attempt.reset();
     return ok;
 }
 
 bool TFrameWPSMethod::AttemptRunning() const
 {
-    // A finished attempt hides its window before its loop has returned.
-    return m_exchange && m_exchange->Active() && m_exchange->Progress()->isVisible();
+    return m_attempt && !m_attempt->Ended();
 }
 
-void TFrameWPSMethod::SendWPSRequest()
+bool TFrameWPSMethod::WaitStatus() const
 {
-    if (g_Var.WPSMethod == 1)
-        FormUDP->SendWPSPBC(WPS_WAIT_MS);
-    else if (g_Var.DeviceMode == DEVICE_AP)
-        FormUDP->SendWPSPIN(WPS_WAIT_MS);
-    else
-        FormUDP->SendStationWPSPIN(WPS_WAIT_MS);
-}
-
-void TFrameWPSMethod::EndAttempt(int result)
-{
-    if (m_exchange)
-        m_exchange->Finish(result);
+    return m_attempt && m_attempt->WaitingForStatus();
 }
 
 void TFrameWPSMethod::WndProc(TMessage &msg)
@@ -244,18 +222,9 @@ void TFrameWPSMethod::WndProc(TMessage &msg)
         PostMessage(m_surveyDialog->FrameWPSSiteSurvey1, msg.Msg, msg.WParam, msg.LParam);
         return;
     }
-    if (m_exchange && m_exchange->Active()) {
-        if (msg.Msg != UM_UDP_EVENT) {
-            m_exchange->HandleMessage(msg);
-        } else if (!m_waitStatus) {
-            LogPrintf("TFrameWPSMethod::WndProc ignore UM_UDP_EVENT %d, %d", int(msg.WParam),
-                      int(msg.LParam));
-        } else if (msg.WParam == WPS_STATUS_EVENT) {
-            RecvWPSStatus(long(msg.LParam));
-        } else {
-            LogPrintf("TFrameWPSMethod::WndProc UM_UDP_EVENT, %d, %d", int(msg.WParam),
-                      int(msg.LParam));
-        }
+    if (m_running) {
+        if (m_attempt)
+            m_attempt->HandleMessage(msg);
         return;
     }
     if (msg.Msg == UM_UDP_REPLY && msg.WParam == WAIT_STATION_GET_CONFIG) {
@@ -263,60 +232,6 @@ void TFrameWPSMethod::WndProc(TMessage &msg)
         LbDevPINCode->setText(pin);
         EdtPIN->setText(pin);
     }
-}
-
-void TFrameWPSMethod::RecvWPSStatus(long code)
-{
-    LogPrintf("TFrameWPSMethod::RecvWPSStatus %d=%s", int(code), WPSStatusText(code));
-    switch (code) {
-    case WPS_IDLE: {
-        m_waitStatus = false;
-        TimerTimerout->SetEnabled(false);
-        // The window is a duration of the program like its waits, so the
-        // test time scale applies to it as well.
-        const uint32_t since = GetTickCount() - WscStartTick;
-        if (since <= uint32_t(ScaledMs(int(IDLE_WINDOW_MS))))
-            ReadBackAfter(25000);
-        else
-            EndAttempt(MR_CANCEL);
-        break;
-    }
-    case WPS_FAIL:
-        m_waitStatus = false;
-        TimerTimerout->SetEnabled(false);
-        EndAttempt(MR_CANCEL);
-        break;
-    case WPS_START:
-        WscStartTick = GetTickCount();
-        break;
-    case WPS_CONFIGURED:
-        m_waitStatus = false;
-        TimerTimerout->SetEnabled(false);
-        if (g_Var.DeviceMode == DEVICE_AP)
-            ReadBackAfter(10000);
-        else
-            EndAttempt(MR_OK);
-        break;
-    default:
-        break;
-    }
-}
-
-void TFrameWPSMethod::ReadBackAfter(unsigned ms)
-{
-    WaitWithMessages(ms);
-    // The progress window may have given up meanwhile.
-    if (AttemptRunning() && FormUDP)
-        FormUDP->SendGetConfig(15000);
-}
-
-void TFrameWPSMethod::TimerTimeroutTimer()
-{
-    LogPrintf("TFrameWPSMethod::TimerTimeroutTimer");
-    m_waitStatus = false;
-    TimerTimerout->SetEnabled(false);
-    if (AttemptRunning())
-        EndAttempt(MR_CANCEL);
 }
 
 void TFrameWPSMethod::BtnSelectClick()

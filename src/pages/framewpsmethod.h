@@ -5,21 +5,18 @@
 #pragma once
 
 #include "pages/framebase.h"
+#include "protocol/exchange.h"
 
 #include <cstdint>
 #include <memory>
 
-class CGuardedExchange;
+class CWpsAttempt;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class TFormWPSSurvey;
 class TTimer;
-
-// Tick count of the last "Start WSC Process" any attempt saw (0: none since
-// the program started).
-extern uint32_t WscStartTick;
 
 class TFrameWPSMethod : public TFrameBase {
     Q_OBJECT
@@ -35,7 +32,7 @@ public:
     // One attempt under the progress window; true on success.
     bool RunWPS();
     bool AttemptRunning() const;
-    bool WaitStatus() const { return m_waitStatus; }
+    bool WaitStatus() const;
     TFormWPSSurvey *SurveyDialog() const { return m_surveyDialog; }
 
     QGroupBox *GBoxWPSMethod = nullptr;
@@ -57,13 +54,8 @@ private:
     void PlaceControls(bool apMode);
     void BtnNextClick();
     void BtnSelectClick();
-    void SendWPSRequest();
-    void RecvWPSStatus(long code);
-    void ReadBackAfter(unsigned ms);
-    void TimerTimeroutTimer();
-    void EndAttempt(int result);
 
-    std::unique_ptr<CGuardedExchange> m_exchange;
-    bool m_waitStatus = false;
+    std::unique_ptr<CWpsAttempt> m_attempt;
+    bool m_running = false;
     TFormWPSSurvey *m_surveyDialog = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/globalvar.h"
 #include "core/utility.h"
 #include "pages/wlhelpers.h"
+#include "protocol/exchange.h"
 #include "protocol/formudp.h"
 #include "ui/formres.h"
 
@@ -388,14 +389,17 @@ void TSurveyFrameBase::StartSurvey()
 {
     if (FormUDP == nullptr)
         return;
-    if (!FormUDP->LoggedIn()) {
-        FormUDP->SendLogin(5000);
-        return;
-    }
-    BtnRefresh->setEnabled(false);
-    ClearSurvey();
-    PlSearch->show();
-    FormUDP->SendSiteSurvey(7000);
+    // A login first when needed; its reply starts the survey again.
+    CRequestExchange survey(
+        FormUDP->Session(),
+        [this](int wait) {
+            BtnRefresh->setEnabled(false);
+            ClearSurvey();
+            PlSearch->show();
+            FormUDP->SendSiteSurvey(wait);
+        },
+        kSurveyWaitMs, WAIT_SITE_SURVEY);
+    survey.Start();
 }
 
 void TSurveyFrameBase::ShowSurvey()

@@ -2,6 +2,7 @@
 
 #include "core/debug.h"
 #include "core/utility.h"
+#include "platform/messages.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -39,10 +40,9 @@ CUDPSocket::~CUDPSocket()
     Close();
 }
 
-bool CUDPSocket::Start(QObject *notifyWnd, unsigned notifyMsg)
+bool CUDPSocket::Start(ReadCallback onRead)
 {
-    NotifyWnd = notifyWnd;
-    NotifyMsg = notifyMsg;
+    OnRead = std::move(onRead);
     return Open();
 }
 
@@ -138,12 +138,18 @@ long SendDatagramFrom(int fd, const void *data, size_t length, uint32_t address,
 
 bool CUDPSocket::SendTo(const uint8_t *data, size_t length, uint16_t port, const QString &address)
 {
+    m_lastError = 0;
     if (Sock < 0)
         return false;
     in_addr to{};
-    if (inet_pton(AF_INET, address.toLatin1().constData(), &to) != 1)
+    if (inet_pton(AF_INET, address.toLatin1().constData(), &to) != 1) {
+        m_lastError = EINVAL;
         return false;
-    return SendDatagramFrom(Sock, data, length, ntohl(to.s_addr), port, ntohl(m_sourceAddr)) >= 0;
+    }
+    if (SendDatagramFrom(Sock, data, length, ntohl(to.s_addr), port, ntohl(m_sourceAddr)) >= 0)
+        return true;
+    m_lastError = errno;
+    return false;
 }
 
 int CUDPSocket::Recv(uint8_t *buffer, size_t size, uint16_t &port, QString &address)
@@ -189,7 +195,8 @@ void CUDPSocket::OnUMSocket(int socket, int event)
         QPointer<CUDPSocket> self(this);
         for (int i = 0; i < kMaxReadsPerNotification; ++i) {
             m_recvCalled = false;
-            SendMessage(NotifyWnd, NotifyMsg, 1, reinterpret_cast<LPARAM>(this));
+            if (OnRead)
+                OnRead(*this);
             if (self.isNull() || !m_recvCalled || m_wouldBlock || Sock < 0)
                 break;
         }

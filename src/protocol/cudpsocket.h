@@ -1,15 +1,14 @@
 // One UDP socket per network adapter. It listens on the local port of the
 // protocol on that adapter only and sends its broadcasts out of that adapter
 // only, with the adapter's address as source; readiness comes from a
-// QSocketNotifier on the event loop and is reported to the engine with a
-// synchronous UM_UDP_READ.
+// QSocketNotifier on the event loop and is reported to the engine through
+// its read callback, synchronously.
 #pragma once
-
-#include "platform/messages.h"
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -26,13 +25,17 @@ public:
     CUDPSocket();
     ~CUDPSocket() override;
 
+    // Called for each datagram waiting, until the queue is empty (the
+    // callee reads it with Recv).
+    using ReadCallback = std::function<void(CUDPSocket &socket)>;
     // Stores where arrivals are reported and opens the socket.
-    bool Start(QObject *notifyWnd, unsigned notifyMsg);
+    bool Start(ReadCallback onRead);
     bool Open();
     void Close();
     bool IsOpen() const { return Sock >= 0; }
 
     // Sends to `address` (dotted) and `port`, with LocalIP as source address.
+    // A failure leaves its errno in LastError.
     bool SendTo(const uint8_t *data, size_t length, uint16_t port, const QString &address);
     // One datagram: its length, 0 when the socket is closed, -1 on failure
     // (including an empty queue: see WouldBlock). Sender's address and port
@@ -40,6 +43,7 @@ public:
     int Recv(uint8_t *buffer, size_t size, uint16_t &port, QString &address);
     // The last Recv found the queue empty; not a failure.
     bool WouldBlock() const { return m_wouldBlock; }
+    int LastError() const { return m_lastError; }
 
     // LocalIP as the socket was opened with, for the log.
     const char *LocalIPText() const { return m_localIPText.constData(); }
@@ -48,8 +52,7 @@ public:
     void OnUMSocket(int socket, int event);
 
     int Sock = -1;
-    QObject *NotifyWnd = nullptr;
-    unsigned NotifyMsg = 0;
+    ReadCallback OnRead;
     uint8_t MacAddr[6] = {};
     QString LocalIP; // the adapter's address, dotted; also the source of every send
     QString NetMask;
@@ -65,5 +68,6 @@ private:
     uint32_t m_lastFrom = 0;
     QString m_lastFromText;
     bool m_wouldBlock = false;
+    int m_lastError = 0;
     bool m_recvCalled = false;
 };

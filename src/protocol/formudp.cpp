@@ -3,7 +3,6 @@
 #include "core/debug.h"
 #include "core/globalvar.h"
 #include "core/utility.h"
-#include "platform/ttimer.h"
 #include "protocol/cudpsocket.h"
 #include "protocol/formudp_p.h"
 #include "protocol/iphelp.h"
@@ -12,7 +11,9 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 
 TFormUDP *FormUDP = nullptr;
@@ -21,7 +22,6 @@ using namespace engine;
 
 namespace {
 
-const uint8_t kNoDevice[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 const char kBroadcast[] = "255.255.255.255";
 
 // The bytes in hex, 16 to a line, after the title line.
@@ -50,16 +50,15 @@ void DumpPacket(const char *fromAddr, uint16_t fromPort, const uint8_t *bytes, s
 
 } // namespace
 
-TFormUDP::TFormUDP(QObject *target, QObject *parent)
-    : QObject(parent), m_target(target), m_waitTimer(std::make_unique<TTimer>()),
-      m_recvBuffer(std::make_unique<uint8_t[]>(RECEIVE_BUFFER_SIZE))
+TFormUDP::TFormUDP(QObject *target, QObject *parent, CDeviceRecords *records)
+    : QObject(parent), m_recvBuffer(std::make_unique<uint8_t[]>(RECEIVE_BUFFER_SIZE))
 {
-    m_waitTimer->OnTimer = [this] { TimerWaitTimer(); };
     if (!AdapterList.GetFirstAdapterAddress(m_ownMac)) {
         QRandomGenerator rng{uint32_t(QDateTime::currentMSecsSinceEpoch())};
         for (uint8_t &b : m_ownMac)
             b = uint8_t(rng.bounded(256));
     }
+    m_session = std::make_unique<CDeviceSession>(*this, records ? *records : g_Var, target);
     if (FormUDP == nullptr)
         FormUDP = this;
 }
@@ -67,21 +66,30 @@ TFormUDP::TFormUDP(QObject *target, QObject *parent)
 TFormUDP::~TFormUDP()
 {
     CloseAdapterSockets();
+    m_session.reset();
     if (FormUDP == this)
         FormUDP = nullptr;
 }
 
-bool TFormUDP::event(QEvent *e)
+void TFormUDP::AddSession(CDeviceSession *session)
 {
-    if (DispatchMessageEvent(e, this))
-        return true;
-    return QObject::event(e);
+    m_sessions.push_back(session);
 }
 
-void TFormUDP::WndProc(TMessage &msg)
+void TFormUDP::RemoveSession(CDeviceSession *session)
 {
-    if (msg.Msg == UM_UDP_READ && msg.WParam == 1)
-        UDPSocketRead(reinterpret_cast<CUDPSocket *>(msg.LParam));
+    m_sessions.erase(std::remove(m_sessions.begin(), m_sessions.end(), session), m_sessions.end());
+}
+
+CDeviceSession *TFormUDP::SessionFor(const uint8_t *mac) const
+{
+    for (CDeviceSession *s : m_sessions)
+        if (std::memcmp(s->DeviceMac(), mac, 6) == 0)
+            return s;
+    for (CDeviceSession *s : m_sessions)
+        if (s->AnyDevice())
+            return s;
+    return nullptr;
 }
 
 void TFormUDP::AttachSocket(std::unique_ptr<CUDPSocket> socket)
@@ -90,53 +98,54 @@ void TFormUDP::AttachSocket(std::unique_ptr<CUDPSocket> socket)
         m_sockets.push_back(std::move(socket));
 }
 
-bool TFormUDP::WaitRunning() const
-{
-    return m_waitTimer->Enabled();
-}
-
 // ---- transport ----
+
+std::unique_ptr<CUDPSocket> TFormUDP::OpenSocket(const AdapterInfo &adapter)
+{
+    for (const AdapterAddress &addr : adapter.Addresses) {
+        if (addr.IP == 0)
+            continue;
+        LogPrintf("Addr=%s, IP=%s, Iface=%s", qPrintable(FormatMAC(adapter.MacAddr)),
+                  qPrintable(FormatIP(addr.IP)), qPrintable(adapter.Description));
+        auto socket = std::make_unique<CUDPSocket>();
+        std::memcpy(socket->MacAddr, adapter.MacAddr, 6);
+        socket->LocalIP = FormatIP(addr.IP);
+        socket->NetMask = FormatIP(addr.Mask);
+        socket->LocalPort = LOCAL_PORT;
+        socket->IfName = adapter.Name;
+        if (socket->Start([this](CUDPSocket &s) { UDPSocketRead(&s); }))
+            return socket;
+    }
+    return nullptr;
+}
 
 bool TFormUDP::OpenAdapterSockets()
 {
+    m_withoutIPv4.clear();
     for (const AdapterInfo &adapter : AdapterList.GetAdapters()) {
         const int rpFilter = ReversePathFilter(adapter.Name);
         if (rpFilter == 1)
             LogPrintf("  rp_filter=1 (strict) on %s: replies of a device on another subnet "
                       "are dropped unless the default route uses this adapter",
                       qPrintable(adapter.Name));
-        for (const AdapterAddress &addr : adapter.Addresses) {
-            if (addr.IP == 0)
-                continue;
-            LogPrintf("Addr=%s, IP=%s, Iface=%s", qPrintable(FormatMAC(adapter.MacAddr)),
-                      qPrintable(FormatIP(addr.IP)), qPrintable(adapter.Description));
-            auto socket = std::make_unique<CUDPSocket>();
-            std::memcpy(socket->MacAddr, adapter.MacAddr, 6);
-            socket->LocalIP = FormatIP(addr.IP);
-            socket->NetMask = FormatIP(addr.Mask);
-            socket->LocalPort = LOCAL_PORT;
-            socket->IfName = adapter.Name;
-            if (socket->Start(this, UM_UDP_READ)) {
-                m_sockets.push_back(std::move(socket));
-                break;
-            }
+        const bool hasIPv4 = std::any_of(adapter.Addresses.begin(), adapter.Addresses.end(),
+                                         [](const AdapterAddress &a) { return a.IP != 0; });
+        if (!hasIPv4) {
+            LogPrintf("  %s skipped: no IPv4 address", qPrintable(adapter.Name));
+            m_withoutIPv4.append(adapter.Name);
+            continue;
         }
+        if (auto socket = OpenSocket(adapter))
+            m_sockets.push_back(std::move(socket));
     }
     return !m_sockets.empty();
 }
 
 void TFormUDP::CloseAdapterSockets()
 {
-    if (m_loggedIn)
-        SendLogout(0);
-    m_requestState = WAIT_NONE;
-    m_loggedIn = false;
+    for (CDeviceSession *s : m_sessions)
+        s->SocketsClosing();
     m_sockets.clear();
-}
-
-void TFormUDP::ClearDeviceList()
-{
-    m_deviceList.clear();
 }
 
 void TFormUDP::UDPSocketRead(CUDPSocket *socket)
@@ -158,72 +167,67 @@ void TFormUDP::UDPSocketRead(CUDPSocket *socket)
         LogPrintf("TFormUDP::UDPSocketRead() %d", n);
 }
 
-const CRc4Key &TFormUDP::Cipher()
-{
-    if (!m_cipher || g_Var.Password != m_cipherPassword) {
-        m_cipherPassword = g_Var.Password;
-        const QByteArray key = m_cipherPassword.toUtf8();
-        m_cipher = std::make_unique<CRc4Key>(reinterpret_cast<const uint8_t *>(key.constData()),
-                                             int(key.size()));
-    }
-    return *m_cipher;
-}
-
-void TFormUDP::SendPacket(uint8_t *packet, size_t length)
+void TFormUDP::SendPacket(CDeviceSession &session, uint8_t *packet, size_t length)
 {
     LogPrintf("[Tx] size=%d", int(length));
     DumpBytes(packet, length);
-    Cipher().Apply(packet + HEADER_SIZE, length - HEADER_SIZE);
+    session.Cipher().Apply(packet + HEADER_SIZE, length - HEADER_SIZE);
     if (m_sockets.empty() && PacketSent)
         PacketSent(packet, length, nullptr);
     for (const auto &socket : m_sockets) {
+        if (!session.Adapter().isEmpty() && socket->IfName != session.Adapter())
+            continue;
         std::memcpy(packet + OFF_MAC, socket->MacAddr, 6);
-        socket->SendTo(packet, length, m_devicePort, QString::fromLatin1(kBroadcast));
+        SendThrough(*socket, packet, length, session.DevicePort());
         if (PacketSent)
             PacketSent(packet, length, socket.get());
     }
 }
 
-bool TFormUDP::SendRequest(CPacketBuilder &packet, int state, int timeout)
+// Send failures change nothing in the exchange (its wait runs out), but the
+// log says why, and an adapter whose address changed is caught up with.
+void TFormUDP::SendThrough(CUDPSocket &socket, const uint8_t *packet, size_t length, uint16_t port)
 {
-    m_requestState = state;
-    SendPacket(packet.data(), packet.size());
-    if (timeout > 0) {
-        m_waitTimer->SetInterval(timeout);
-        m_waitTimer->SetEnabled(true);
-    } else {
-        m_requestState = WAIT_NONE;
+    const QString to = QString::fromLatin1(kBroadcast);
+    if (socket.SendTo(packet, length, port, to) || !socket.IsOpen())
+        return;
+    const int error = socket.LastError();
+    LogPrintf("TFormUDP::SendPacket() FAIL %s %s: %s", qPrintable(socket.IfName),
+              socket.LocalIPText(), std::strerror(error));
+    if ((error == EADDRNOTAVAIL || error == ENETUNREACH || error == EINVAL) &&
+        ReopenWithCurrentAddress(socket) && !socket.SendTo(packet, length, port, to))
+        LogPrintf("TFormUDP::SendPacket() FAIL %s %s: %s", qPrintable(socket.IfName),
+                  socket.LocalIPText(), std::strerror(socket.LastError()));
+}
+
+bool TFormUDP::ReopenWithCurrentAddress(CUDPSocket &socket)
+{
+    for (const AdapterInfo &adapter : AdapterList.GetAdapters()) {
+        if (adapter.Name != socket.IfName)
+            continue;
+        for (const AdapterAddress &addr : adapter.Addresses) {
+            const QString ip = FormatIP(addr.IP);
+            if (addr.IP == 0 || ip == socket.LocalIP)
+                continue;
+            LogPrintf("  %s now has %s: socket reopened", qPrintable(adapter.Name), qPrintable(ip));
+            socket.LocalIP = ip;
+            socket.NetMask = FormatIP(addr.Mask);
+            socket.LocalPort = LOCAL_PORT;
+            return socket.Open();
+        }
     }
-    return true;
+    return false;
 }
 
-void TFormUDP::TimerWaitTimer()
-{
-    m_waitTimer->SetEnabled(false);
-    LogPrintf("TFormUDP::TimerWaitTimer() %d", m_requestState);
-    Post(UM_UDP_TIMEOUT, WPARAM(m_requestState), 0);
-    m_requestState = WAIT_NONE;
-}
-
-void TFormUDP::StopWait()
-{
-    m_waitTimer->SetEnabled(false);
-    m_requestState = WAIT_NONE;
-}
-
-void TFormUDP::Post(unsigned msg, WPARAM wParam, LPARAM lParam)
-{
-    PostMessage(m_target, msg, wParam, lParam);
-}
-
-// ---- discovery, login, logout ----
+// ---- discovery ----
 
 bool TFormUDP::SendDiscover(int timeout, bool reinitialise)
 {
     LogPrintf("TFormUDP::SendDiscover()");
     if (reinitialise) {
         CloseAdapterSockets();
-        ClearDeviceList();
+        m_deviceList.clear();
+        m_deviceAdapters.clear();
         // No neighbour-table flush here: it needs root and touches the whole
         // system, and every request is a broadcast anyway.
         LogPrintf("  ARP cache left alone");
@@ -237,10 +241,7 @@ bool TFormUDP::SendDiscover(int timeout, bool reinitialise)
             return false;
         }
     }
-    std::memcpy(m_deviceMac, kNoDevice, 6);
-    m_devicePort = DEVICE_PORT;
-    CPacketBuilder packet(CMD_DISCOVER, m_ownMac);
-    return SendRequest(packet, WAIT_DISCOVER, timeout);
+    return m_session->SendDiscover(timeout);
 }
 
 void TFormUDP::CopyDeviceList(std::vector<DeviceInfo> &list) const
@@ -248,29 +249,24 @@ void TFormUDP::CopyDeviceList(std::vector<DeviceInfo> &list) const
     list.insert(list.end(), m_deviceList.begin(), m_deviceList.end());
 }
 
-bool TFormUDP::SendLogin(int timeout)
+bool TFormUDP::HasDevice(const uint8_t *mac) const
 {
-    LogPrintf("TFormUDP::SendLogin()");
-    m_devicePort = DEVICE_PORT;
-    // Only the device logged in to may answer. Left at the address of an
-    // earlier device (after a logout the wizard may pick another one), the
-    // address check would drop the new device's reply and take the old
-    // device's refusal of a login it cannot read for the answer.
-    std::memcpy(m_deviceMac, g_Var.Device.MacAddr, 6);
-    CPacketBuilder packet(CMD_LOGIN, m_ownMac);
-    packet.AddTLV(TLV::DEV_MAC, g_Var.Device.MacAddr, 6);
-    packet.AddText(TLV::AUTH_TOKEN, kAuthToken);
-    return SendRequest(packet, WAIT_LOGIN, timeout);
+    return std::any_of(m_deviceList.begin(), m_deviceList.end(),
+                       [mac](const DeviceInfo &d) { return std::memcmp(d.MacAddr, mac, 6) == 0; });
 }
 
-bool TFormUDP::SendLogout(int timeout)
+void TFormUDP::AddDevice(const DeviceInfo &info, const CUDPSocket *socket)
 {
-    LogPrintf("TFormUDP::SendLogout()");
-    CPacketBuilder packet(CMD_LOGOUT, m_ownMac);
-    SendRequest(packet, WAIT_LOGOUT, timeout);
-    if (timeout <= 0)
-        m_loggedIn = false;
-    return true;
+    m_deviceList.push_back(info);
+    m_deviceAdapters.push_back(socket ? socket->IfName : QString());
+}
+
+QString TFormUDP::DeviceAdapter(const uint8_t mac[6]) const
+{
+    for (size_t i = 0; i < m_deviceList.size(); ++i)
+        if (std::memcmp(m_deviceList[i].MacAddr, mac, 6) == 0)
+            return m_deviceAdapters[i];
+    return {};
 }
 
 // ---- receiving ----
@@ -283,7 +279,7 @@ bool TFormUDP::IsAdapterAddress(const uint8_t *mac) const
     return false;
 }
 
-bool TFormUDP::CheckDatagram(const uint8_t *data, int length) const
+bool TFormUDP::CheckDatagram(const uint8_t *data, int length, CDeviceSession *&session) const
 {
     const char *fail = nullptr;
     if (data == nullptr || length < int(HEADER_SIZE))
@@ -294,8 +290,7 @@ bool TFormUDP::CheckDatagram(const uint8_t *data, int length) const
         fail = "version";
     else if (IsAdapterAddress(data + OFF_MAC) || std::memcmp(data + OFF_MAC, m_ownMac, 6) == 0)
         fail = "received a request";
-    else if (std::memcmp(m_deviceMac, kNoDevice, 6) != 0 &&
-             std::memcmp(data + OFF_MAC, m_deviceMac, 6) != 0)
+    else if ((session = SessionFor(data + OFF_MAC)) == nullptr)
         fail = "destination address doesn't match";
     else if (HEADER_SIZE + ReadU16BE(data + OFF_LENGTH) != size_t(length))
         fail = "total length";
@@ -308,152 +303,17 @@ bool TFormUDP::CheckDatagram(const uint8_t *data, int length) const
 void TFormUDP::ProcRecvData(uint8_t *data, int length, const QString &fromAddr, uint16_t fromPort,
                             CUDPSocket *socket)
 {
-    if (!CheckDatagram(data, length))
+    CDeviceSession *session = nullptr;
+    if (!CheckDatagram(data, length, session))
         return;
     uint8_t *payload = data + HEADER_SIZE;
     const size_t n = size_t(length) - HEADER_SIZE;
     if (data[OFF_COMMAND] != CMD_DISCOVER)
-        Cipher().Apply(payload, n);
+        session->Decipher(payload, n);
     if (fromAddr != m_dumpAddr) {
         m_dumpAddr = fromAddr;
         m_dumpAddrText = fromAddr.toLatin1();
     }
     DumpPacket(m_dumpAddrText.constData(), fromPort, data, size_t(length));
-    Dispatch(data, payload, n, fromAddr, socket);
-}
-
-void TFormUDP::Dispatch(const uint8_t *header, const uint8_t *payload, size_t length,
-                        const QString &fromAddr, CUDPSocket *socket)
-{
-    switch (header[OFF_COMMAND]) {
-    case CMD_DISCOVER:
-        RecvDiscover(header, payload, length, fromAddr, socket);
-        break;
-    case CMD_LOGIN:
-        RecvLogin(header, payload, length);
-        break;
-    case CMD_LOGOUT:
-        RecvLogout(payload, length);
-        break;
-    case CMD_GET_CONFIG:
-        RecvGetConfig(payload, length);
-        break;
-    case CMD_SET_CONFIG:
-    case CMD_STATION_SET_CONFIG:
-        RecvSetConfig(payload, length);
-        break;
-    case CMD_EVENT:
-        RecvEvent(payload, length);
-        break;
-    case CMD_SITE_SURVEY:
-        RecvSiteSurvey(payload, length);
-        break;
-    case CMD_STATION_GET_CONFIG:
-        RecvStationGetConfig(payload, length);
-        break;
-    default:
-        break; // 5 and anything above 9: checked, logged, dropped
-    }
-}
-
-bool TFormUDP::Awaiting(int state) const
-{
-    if (m_requestState == state)
-        return true;
-    LogPrintf("  ignore data");
-    return false;
-}
-
-void TFormUDP::RecvDiscover(const uint8_t *header, const uint8_t *payload, size_t length,
-                            const QString &fromAddr, const CUDPSocket *socket)
-{
-    LogPrintf("TFormUDP::RecvDiscover()");
-    if (!Awaiting(WAIT_DISCOVER))
-        return;
-    const uint8_t *mac = header + OFF_MAC;
-    for (const DeviceInfo &d : m_deviceList) {
-        if (std::memcmp(d.MacAddr, mac, 6) == 0) {
-            LogPrintf("  already exist");
-            return;
-        }
-    }
-    DeviceInfo info;
-    const bool any = WalkTLVs(payload, length, [&](uint8_t type, const uint8_t *v, uint8_t n) {
-        if (type == TLV::DEV_NAME) {
-            CopyField(info.DevName, reinterpret_cast<const char *>(v), n);
-            LogPrintf("  DevName=%s", info.DevName);
-        }
-    });
-    if (!any)
-        return;
-    if (socket != nullptr) {
-        info.LocalIP = HostOrder(socket->LocalIP);
-        info.LocalMask = HostOrder(socket->NetMask);
-    }
-    info.DeviceIP = HostOrder(fromAddr);
-    std::memcpy(info.MacAddr, mac, 6);
-    m_deviceList.push_back(info);
-}
-
-void TFormUDP::RecvLogin(const uint8_t *header, const uint8_t *payload, size_t length)
-{
-    LogPrintf("TFormUDP::RecvLogin()");
-    if (!Awaiting(WAIT_LOGIN))
-        return;
-    StopWait();
-    int result = 0;
-    WalkTLVs(payload, length, [&](uint8_t type, const uint8_t *v, uint8_t n) {
-        if (type == TLV::RESULT && HasWidth(type, n, 1)) {
-            result = v[0];
-            LogPrintf("  Result=%d", result);
-        } else if (type == TLV::PORT && HasWidth(type, n, 2)) {
-            const uint16_t port = ReadU16BE(v);
-            LogPrintf("  Port=%d", port);
-            // Nothing can be sent to port 0: keep the one in use.
-            if (port == 0)
-                LogPrintf("  port 0 ignored, requests stay on %d", m_devicePort);
-            else
-                m_devicePort = port;
-        }
-    });
-    m_loggedIn = result != 0;
-    if (m_loggedIn)
-        std::memcpy(m_deviceMac, header + OFF_MAC, 6);
-    Post(UM_UDP_REPLY, WAIT_LOGIN, result);
-}
-
-void TFormUDP::RecvLogout(const uint8_t *payload, size_t length)
-{
-    LogPrintf("TFormUDP::RecvLogout()");
-    if (!Awaiting(WAIT_LOGOUT))
-        return;
-    StopWait();
-    int result = 0;
-    WalkTLVs(payload, length, [&](uint8_t type, const uint8_t *v, uint8_t n) {
-        if (type == TLV::RESULT && HasWidth(type, n, 1)) {
-            result = v[0];
-            LogPrintf("  Result=%d", result);
-        }
-    });
-    m_loggedIn = result == 0;
-    Post(UM_UDP_REPLY, WAIT_LOGOUT, result);
-}
-
-void TFormUDP::RecvEvent(const uint8_t *payload, size_t length)
-{
-    LogPrintf("TFormUDP::RecvEvent()");
-    WalkTLVs(payload, length, [&](uint8_t type, const uint8_t *v, uint8_t n) {
-        if (type == TLV::TLVTYPE_OTHER_CONNECTTIMEOUT) {
-            m_loggedIn = false;
-            LogPrintf("  TLVTYPE_OTHER_CONNECTTIMEOUT");
-        } else if (type == TLV::TLVTYPE_OTHER_WPS_STATUS) {
-            if (!HasWidth(type, n, 4))
-                return;
-            const uint32_t code = ReadU32BE(v);
-            LogPrintf("  TLVTYPE_OTHER_WPS_STATUS %d", int(code));
-            Post(UM_UDP_EVENT, WPS_STATUS_EVENT, LPARAM(code));
-        } else {
-            LogPrintf("  TLV=0x%X", type);
-        }
-    });
+    session->Dispatch(data, payload, n, fromAddr, socket);
 }

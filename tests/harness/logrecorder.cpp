@@ -32,3 +32,9 @@ bool CLogRecorder::LoggedAfter(const QString &after, const QString &line) const
             return true;
     return false;
 }
+
+void CLogRecorder::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lines.clear();
+}

@@ -2,6 +2,8 @@
 
 #include "waituntil.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool Matches(const TMessage &m, unsigned msg, long long wParam)
@@ -47,6 +49,14 @@ std::optional<TMessage> CMessageRecorder::Take(const std::function<bool(const TM
         },
         timeoutMs);
     return found;
+}
+
+std::vector<TMessage> CMessageRecorder::TakeAll()
+{
+    QCoreApplication::sendPostedEvents(this);
+    std::vector<TMessage> out(m_pending.begin(), m_pending.end());
+    m_pending.clear();
+    return out;
 }
 
 void CMessageRecorder::Clear()

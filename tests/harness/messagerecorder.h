@@ -8,6 +8,7 @@
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CMessageRecorder : public QObject {
 public:
@@ -23,6 +24,9 @@ public:
     // Waits for the next not yet taken message that `match` accepts.
     std::optional<TMessage> Take(const std::function<bool(const TMessage &)> &match,
                                  int timeoutMs = 5000);
+    // Delivers what was posted to it and takes every message not yet taken.
+    std::vector<TMessage> TakeAll();
+    const QVector<TMessage> &Pending() const { return m_pending; }
     void Clear();
 
 protected:

@@ -170,13 +170,13 @@ TEST_F(LoEngine, RequestPayloadsReachTheDeviceByteForByte)
          [&] {
              g_Var.NewIP.IP_MODE = 1;
              g_Var.NewIP.LAN_IP = 0x7F000009; // not sent with DHCP
-             e.SendIPSetting(32000);
+             e.SendIPSetting(g_Var.NewIP, 32000);
          },
          4, "300101"},
         {"set-ip", WAIT_IP_SETTING,
          [&] {
              g_Var.NewIP = IPSetting{0, 0x7F000009, 0xFF000000, 0x7F000001, 0x01020304, 0};
-             e.SendIPSetting(32000);
+             e.SendIPSetting(g_Var.NewIP, 32000);
          },
          4,
          "300100"
@@ -186,7 +186,7 @@ TEST_F(LoEngine, RequestPayloadsReachTheDeviceByteForByte)
         {"set-wireless", WAIT_WL_SETTING,
          [&] {
              profile("Lab", 0, 3, 9, 0); // channel 0: no extension channel
-             e.SendWlSetting(32000);
+             e.SendWlSetting(g_Var.NewProfile, 32000);
          },
          4,
          "50034c6162"
@@ -199,7 +199,7 @@ TEST_F(LoEngine, RequestPayloadsReachTheDeviceByteForByte)
              p.WL_AUTH_MODE = 1;
              CopyField(p.WL_WEPKEY, "abcde", 5);
              p.WL_WEPKEY_INDEX = 3; // the request always names key 0
-             e.SendWlSetting(32000);
+             e.SendWlSetting(g_Var.NewProfile, 32000);
          },
          4,
          "50034c6162"
@@ -216,7 +216,7 @@ TEST_F(LoEngine, RequestPayloadsReachTheDeviceByteForByte)
              p.WL_WPA_MODE = 1;
              p.WL_WPA_CIPHER = 1;
              CopyField(p.WL_WPA_PSK, "passphrase", 10);
-             e.SendWlSetting(32000);
+             e.SendWlSetting(g_Var.NewProfile, 32000);
          },
          4,
          "50034c6162"
@@ -232,7 +232,7 @@ TEST_F(LoEngine, RequestPayloadsReachTheDeviceByteForByte)
              profile("Lab", 6, 2, 9, 2);
              p.WL_WPA_MODE = 0;
              p.WL_WPA_CIPHER = 2;
-             e.SendWlStationSetting(32000);
+             e.SendWlStationSetting(g_Var.NewProfile, 32000);
          },
          9,
          "50034c6162"
@@ -247,13 +247,13 @@ TEST_F(LoEngine, RequestPayloadsReachTheDeviceByteForByte)
         {"wps-pin", WAIT_WPS_PIN,
          [&] {
              p.EnrolleePIN = 1234;
-             e.SendWPSPIN(10000);
+             e.SendWPSPIN(g_Var.NewProfile.EnrolleePIN, 10000);
          },
          4, "6c083030303031323334"},
         {"wps-pin", WAIT_WPS_PIN,
          [&] {
              CopyField(p.WL_SSID, "Lab", 3);
-             e.SendStationWPSPIN(10000);
+             e.SendStationWPSPIN(g_Var.NewProfile, 10000);
          },
          4, "6c034c6162"},
         {"survey", WAIT_SITE_SURVEY, [&] { e.SendSiteSurvey(7000); }, 7, ""},
@@ -502,7 +502,7 @@ TEST_P(LoRefusedSetting, ReportsResultZeroAndChangesNothing)
 {
     ASSERT_TRUE(StartAlphaAndLogin(GetParam().args));
     g_Var.NewIP = GetParam().ip;
-    EXPECT_EQ(Exchange([this] { Engine->SendIPSetting(32000); }, WAIT_IP_SETTING), 0);
+    EXPECT_EQ(Exchange([this] { Engine->SendIPSetting(g_Var.NewIP, 32000); }, WAIT_IP_SETTING), 0);
     const QJsonObject ip =
         Sim->DeviceState(QStringLiteral("Alpha"))[QStringLiteral("ip")].toObject();
     EXPECT_EQ(ip[QStringLiteral("address")].toString(), QStringLiteral("127.0.0.2"));
@@ -577,7 +577,7 @@ TEST_P(LoIPChange, TheDeviceAnswersFromWhereItCan)
     const MoveCase &c = GetParam();
     ASSERT_TRUE(StartAlphaAndLogin());
     g_Var.NewIP = IPSetting{0, c.ip, c.mask, 0, 0, 0};
-    ASSERT_EQ(Exchange([this] { Engine->SendIPSetting(32000); }, WAIT_IP_SETTING), 1);
+    ASSERT_EQ(Exchange([this] { Engine->SendIPSetting(g_Var.NewIP, 32000); }, WAIT_IP_SETTING), 1);
     ASSERT_EQ(Exchange([this] { Engine->SendGetConfig(15000); }, WAIT_GET_CONFIG), 1);
     EXPECT_EQ(g_Var.CurIP.LAN_IP, c.ip);
     EXPECT_EQ(g_Var.CurIP.LAN_NETMASK, c.mask);

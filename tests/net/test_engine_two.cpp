@@ -2,6 +2,8 @@
 // its adapter's subnet, Beta on another subnet than its adapter.
 #include "netfixture.h"
 
+#include <cstdlib>
+
 namespace {
 
 const QString kAlpha = QStringLiteral("name=Alpha,mac=02:00:00:00:00:0A,ip=192.168.1.1,"
@@ -84,7 +86,7 @@ TEST_P(TwoAdapters, AfterAnAddressChangeTheDeviceAnswersFromItsNewAddress)
     ASSERT_TRUE(StartBoth({QStringLiteral("--assign-addresses")}));
     ASSERT_TRUE(DiscoverAndLogin(QStringLiteral("Alpha"), QStringLiteral("alpha")));
     g_Var.NewIP = IPSetting{0, 0xC0A8014D, 0xFFFFFF00, 0xC0A801FE, 0, 0}; // 192.168.1.77
-    ASSERT_EQ(Exchange([this] { Engine->SendIPSetting(32000); }, WAIT_IP_SETTING), 1);
+    ASSERT_EQ(Exchange([this] { Engine->SendIPSetting(g_Var.NewIP, 32000); }, WAIT_IP_SETTING), 1);
     ASSERT_EQ(Exchange([this] { Engine->SendGetConfig(15000); }, WAIT_GET_CONFIG), 1);
     EXPECT_EQ(FormatIP(g_Var.CurIP.LAN_IP), QStringLiteral("192.168.1.77"));
     EXPECT_EQ(FormatIP(g_Var.CurIP.LAN_GATEWAY), QStringLiteral("192.168.1.254"));
@@ -95,6 +97,98 @@ TEST_P(TwoAdapters, AfterAnAddressChangeTheDeviceAnswersFromItsNewAddress)
     EXPECT_EQ(
         Alpha->DeviceState(QStringLiteral("Alpha"))[QStringLiteral("source_address")].toString(),
         QStringLiteral("192.168.1.77"));
+}
+
+// Two sessions on one engine, one per device, each bound to the adapter its
+// device answered on and each device on a port of its own: Beta's exchange
+// runs to its end while Alpha's reply is still on its way, and neither
+// session hears the other's device.
+TEST_P(TwoAdapters, TwoSessionsRunSideBySide)
+{
+    const QStringList style = {QStringLiteral("--reply"), QString::fromLatin1(GetParam())};
+    Alpha = StartSim(
+        0, style + QStringList{QStringLiteral("--delay-for"), QStringLiteral("set-ip=800"),
+                               QStringLiteral("--device"), kAlpha + QStringLiteral(",port=5450")});
+    Beta = StartSim(
+        1, style + QStringList{QStringLiteral("--device"), kBeta + QStringLiteral(",port=5460")});
+    ASSERT_TRUE(Alpha && Beta);
+    const std::vector<DeviceInfo> list = Discover();
+    ASSERT_TRUE(Find(list, QStringLiteral("Alpha")) && Find(list, QStringLiteral("Beta")));
+
+    struct Side {
+        CDeviceRecords records;
+        CMessageRecorder target;
+        std::unique_ptr<CDeviceSession> session;
+    } alpha, beta;
+    const auto open = [&](Side &side, const char *name, const char *password) {
+        side.records.Device = *Find(list, QString::fromLatin1(name));
+        side.records.Password = QString::fromLatin1(password);
+        side.session = std::make_unique<CDeviceSession>(*Engine, side.records, &side.target);
+        side.session->BindAdapter(Engine->DeviceAdapter(side.records.Device.MacAddr));
+        side.session->SendLogin(5000);
+    };
+    open(alpha, "Alpha", "alpha");
+    open(beta, "Beta", "beta");
+    EXPECT_EQ(alpha.session->Adapter(), QStringLiteral("a0"));
+    EXPECT_EQ(beta.session->Adapter(), QStringLiteral("a1"));
+    for (Side *side : {&alpha, &beta}) {
+        const auto login = side->target.Take(UM_UDP_REPLY, WAIT_LOGIN, 3000);
+        ASSERT_TRUE(login && login->LParam == 1);
+    }
+    EXPECT_EQ(alpha.session->DevicePort(), 5450);
+    EXPECT_EQ(beta.session->DevicePort(), 5460);
+
+    const IPSetting ip{0, 0xC0A8014D, 0xFFFFFF00, 0xC0A801FE, 0, 0}; // 192.168.1.77
+    alpha.session->SendIPSetting(ip, 32000);
+    beta.session->SendGetConfig(15000);
+    ASSERT_TRUE(beta.target.Take(UM_UDP_REPLY, WAIT_GET_CONFIG, 3000));
+    EXPECT_EQ(alpha.session->RequestState(), WAIT_IP_SETTING); // still waiting
+    const auto set = alpha.target.Take(UM_UDP_REPLY, WAIT_IP_SETTING, 3000);
+    ASSERT_TRUE(set && set->LParam == 1);
+    alpha.session->SendGetConfig(15000);
+    ASSERT_TRUE(alpha.target.Take(UM_UDP_REPLY, WAIT_GET_CONFIG, 3000));
+    PumpEvents(300);
+
+    EXPECT_STREQ(alpha.records.CurProfile.WL_SSID, "Alpha-WLAN");
+    EXPECT_EQ(FormatIP(alpha.records.CurIP.LAN_IP), QStringLiteral("192.168.1.77"));
+    EXPECT_STREQ(beta.records.CurProfile.WL_SSID, "Beta-WLAN");
+    EXPECT_EQ(FormatIP(beta.records.CurIP.LAN_IP), QStringLiteral("172.16.5.1"));
+    EXPECT_EQ(alpha.target.All().size(), 3);
+    EXPECT_EQ(beta.target.All().size(), 2);
+    EXPECT_EQ(Recorder.Count(UM_UDP_REPLY), 0); // the wizard's session heard nothing
+    // Each device heard its own requests only, through its own adapter.
+    EXPECT_EQ(Alpha->Requests(QStringLiteral("login")).size(), 1);
+    EXPECT_EQ(Beta->Requests(QStringLiteral("login")).size(), 1);
+    EXPECT_TRUE(Beta->Requests(QStringLiteral("set-ip")).isEmpty());
+    EXPECT_EQ(Alpha->Requests(QStringLiteral("get-config")).size(), 1);
+    EXPECT_EQ(Beta->Requests(QStringLiteral("get-config")).size(), 1);
+    beta.session.reset();
+    alpha.session.reset();
+}
+
+// The PC adapter's address changes between the search and the login (a DHCP
+// renewal, a technician's edit): the socket pinned to the old address is
+// reopened with the new one, the login goes out and its reply comes in.
+TEST_P(TwoAdapters, LoginAfterTheAdaptersAddressChanged)
+{
+    ASSERT_TRUE(StartBoth());
+    const std::vector<DeviceInfo> list = Discover();
+    ASSERT_NE(Find(list, QStringLiteral("Alpha")), nullptr);
+    const auto readdress = [](const char *from, const char *to) {
+        return std::system(qPrintable(QStringLiteral("ip addr del %1 dev a0 && "
+                                                     "ip addr add %2 dev a0")
+                                          .arg(QLatin1String(from), QLatin1String(to)))) == 0;
+    };
+    ASSERT_TRUE(readdress("192.168.1.10/24", "192.168.1.20/24"));
+    CLogRecorder log;
+    const long login = Login(*Find(list, QStringLiteral("Alpha")), QStringLiteral("alpha"));
+    const long config = Exchange([this] { Engine->SendGetConfig(15000); }, WAIT_GET_CONFIG);
+    const bool restored = readdress("192.168.1.20/24", "192.168.1.10/24");
+    EXPECT_EQ(login, 1);
+    EXPECT_EQ(config, 1);
+    EXPECT_STREQ(g_Var.CurProfile.WL_SSID, "Alpha-WLAN");
+    EXPECT_TRUE(log.Has(QStringLiteral("  a0 now has 192.168.1.20: socket reopened")));
+    EXPECT_TRUE(restored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, TwoAdapters, ::testing::Values("unicast", "broadcast"));

@@ -3,9 +3,11 @@
 #include "core/globalvar.h"
 #include "wizard/formmain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 CProgramDir::CProgramDir(const QString &exeName) : m_exe(exeName) {}
 
@@ -34,4 +36,14 @@ void CWizardRelay::WndProc(TMessage &m)
 bool CWizardRelay::event(QEvent *e)
 {
     return DispatchMessageEvent(e, this) || QObject::event(e);
+}
+
+QString LeftoverWindows()
+{
+    QStringList names;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
+    return names.join(QStringLiteral(", "));
 }

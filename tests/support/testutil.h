@@ -18,6 +18,11 @@ protected:
     bool event(QEvent *e) override;
 };
 
+// The visible top-level windows a test left behind (object names, or class
+// names where a window has none), comma-separated; empty when none. For
+// each test's cleanup(): a window left open hides the next test's faults.
+QString LeftoverWindows();
+
 // A throw-away program folder: a fake executable path inside a temporary
 // directory, with helpers to place a profile and other files beside it.
 class CProgramDir {

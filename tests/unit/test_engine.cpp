@@ -1,13 +1,18 @@
 // The protocol engine's logic through its receive path and its packet
 // observer. No socket is opened here: the engine's adapter is an unopened
 // socket object, so nothing leaves the machine.
-#include "test_engine_support.h"
+#include "devicepackets.h"
+#include "logrecorder.h"
+#include "messagerecorder.h"
+#include "waituntil.h"
 
 #include "core/globalvar.h"
 #include "platform/system.h"
 #include "protocol/cudpsocket.h"
 #include "protocol/formudp.h"
 #include "protocol/iphelp.h"
+#include "protocol/packet.h"
+#include "protocol/rc4encry.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +56,7 @@ protected:
     {
         SetTestTimeScale(1.0);
         engine.reset();
-        target.take();
+        target.TakeAll();
     }
 
     void feed(std::vector<uint8_t> d, const QString &from = QStringLiteral("192.168.1.20"))
@@ -68,9 +73,9 @@ protected:
         engine->SendLogin(5000);
         feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}, {TLV::PORT, {0x17, 0x70}}}));
         ASSERT_TRUE(engine->LoggedIn());
-        target.take();
+        target.TakeAll();
         sent.clear();
-        log.lines.clear();
+        log.Clear();
     }
     // The last packet sent, payload deciphered.
     std::vector<uint8_t> lastClear() const
@@ -82,8 +87,8 @@ protected:
         return p;
     }
 
-    LogRecorder log;
-    MessageRecorder target;
+    CLogRecorder log;
+    CMessageRecorder target;
     std::unique_ptr<TFormUDP> engine;
     CUDPSocket *adapter = nullptr;
     std::vector<std::vector<uint8_t>> sent;
@@ -134,13 +139,13 @@ TEST_F(Engine, RequestPayloadsByteForByte)
          [](TFormUDP &e) {
              g_Var.NewIP.IP_MODE = 7;
              g_Var.NewIP.LAN_IP = 0x01020304;
-             e.SendIPSetting(32000);
+             e.SendIPSetting(g_Var.NewIP, 32000);
          },
          CMD_SET_CONFIG, WAIT_IP_SETTING, "300101"},
         {"ip static",
          [](TFormUDP &e) {
              g_Var.NewIP = {0, 0xC0A8010A, 0xFFFFFF00, 0xC0A80101, 0x08080808, 0};
-             e.SendIPSetting(32000);
+             e.SendIPSetting(g_Var.NewIP, 32000);
          },
          CMD_SET_CONFIG, WAIT_IP_SETTING,
          "300100"
@@ -152,7 +157,7 @@ TEST_F(Engine, RequestPayloadsByteForByte)
              std::strcpy(g_Var.NewProfile.WL_SSID, "home");
              g_Var.NewProfile.WL_EXT_CH = 3; // not sent without a standard channel
              g_Var.NewProfile.WL_MODE = 9;
-             e.SendWlSetting(32000);
+             e.SendWlSetting(g_Var.NewProfile, 32000);
          },
          CMD_SET_CONFIG, WAIT_WL_SETTING,
          "5004686F6D65"
@@ -170,7 +175,7 @@ TEST_F(Engine, RequestPayloadsByteForByte)
              p.WL_AUTH_MODE = 2;
              std::strcpy(p.WL_WEPKEY, "12345");
              p.WL_WEPKEY_INDEX = 1; // requests always carry 0
-             e.SendWlSetting(32000);
+             e.SendWlSetting(g_Var.NewProfile, 32000);
          },
          CMD_SET_CONFIG, WAIT_WL_SETTING,
          "50026162"
@@ -190,7 +195,7 @@ TEST_F(Engine, RequestPayloadsByteForByte)
              p.WL_WPA_MODE = 1;
              p.WL_WPA_CIPHER = 1;
              std::strcpy(p.WL_WPA_PSK, "passw0rd");
-             e.SendWlSetting(32000);
+             e.SendWlSetting(g_Var.NewProfile, 32000);
          },
          CMD_SET_CONFIG, WAIT_WL_SETTING,
          "50026162"
@@ -208,7 +213,7 @@ TEST_F(Engine, RequestPayloadsByteForByte)
              p.WL_MODE = 9;
              p.WL_SECURITY_MODE = 2;
              std::strcpy(p.WL_WPA_PSK, "passw0rd");
-             e.SendWlStationSetting(32000);
+             e.SendWlStationSetting(g_Var.NewProfile, 32000);
          },
          CMD_STATION_SET_CONFIG, WAIT_STATION_SETTING,
          "50026162"
@@ -224,13 +229,13 @@ TEST_F(Engine, RequestPayloadsByteForByte)
         {"wps pin padded to eight digits",
          [](TFormUDP &e) {
              g_Var.NewProfile.EnrolleePIN = 1234;
-             e.SendWPSPIN(10000);
+             e.SendWPSPIN(g_Var.NewProfile.EnrolleePIN, 10000);
          },
          CMD_SET_CONFIG, WAIT_WPS_PIN, "6C083030303031323334"},
         {"station wps pin carries the ssid",
          [](TFormUDP &e) {
              std::strcpy(g_Var.NewProfile.WL_SSID, "Neighbour");
-             e.SendStationWPSPIN(10000);
+             e.SendStationWPSPIN(g_Var.NewProfile, 10000);
          },
          CMD_SET_CONFIG, WAIT_WPS_PIN, "6C094E65696768626F7572"},
         {"site survey", [](TFormUDP &e) { e.SendSiteSurvey(7000); }, CMD_SITE_SURVEY,
@@ -265,13 +270,13 @@ TEST_F(Engine, ExampleBytesAndEnciphering)
               "535750313233343502001122334455030003" + Hex(clear, 3));
     // The log shows the packet as built (own address, clear payload), 16
     // bytes a line.
-    EXPECT_TRUE(log.has("[Tx] size=21"));
+    EXPECT_TRUE(log.Has("[Tx] size=21"));
     const uint8_t *own = engine->OwnMac();
-    EXPECT_TRUE(log.has(QString::asprintf("53 57 50 31 32 33 34 35 02 %02X %02X %02X %02X %02X "
+    EXPECT_TRUE(log.Has(QString::asprintf("53 57 50 31 32 33 34 35 02 %02X %02X %02X %02X %02X "
                                           "%02X 03 ",
                                           own[0], own[1], own[2], own[3], own[4], own[5])
                             .toStdString()));
-    EXPECT_TRUE(log.has("00 03 93 01 00 "));
+    EXPECT_TRUE(log.Has("00 03 93 01 00 "));
 
     g_Var.Password = QStringLiteral("secret");
     engine->SendGetConfig(15000);
@@ -324,16 +329,17 @@ TEST_F(Engine, SevenChecksDropWithTheirLogLine)
         {"one byte too many", with([](auto &d) { d.push_back(0); }), "total length"},
     };
     for (const C &c : cases) {
-        log.lines.clear();
+        log.Clear();
         feed(c.datagram);
-        EXPECT_EQ(log.lines, std::vector<std::string>{"TFormUDP::ProcRecvData() FAIL " + c.line})
+        EXPECT_EQ(log.Lines(),
+                  QStringList{QString::fromStdString("TFormUDP::ProcRecvData() FAIL " + c.line)})
             << c.name;
         EXPECT_TRUE(engine->LoggedIn()) << c.name;
     }
     feed(good); // the unchanged event passes and drops the login
-    EXPECT_TRUE(log.has("  TLVTYPE_OTHER_CONNECTTIMEOUT"));
+    EXPECT_TRUE(log.Has("  TLVTYPE_OTHER_CONNECTTIMEOUT"));
     EXPECT_FALSE(engine->LoggedIn());
-    EXPECT_TRUE(target.take().empty());
+    EXPECT_TRUE(target.TakeAll().empty());
 }
 
 TEST_F(Engine, DiscoveryCollectsEachDeviceOnceInClear)
@@ -348,7 +354,7 @@ TEST_F(Engine, DiscoveryCollectsEachDeviceOnceInClear)
     const uint8_t silent[6] = {2, 0, 0, 0, 0, 3}, nameless[6] = {2, 0, 0, 0, 0, 4};
     feed(reply(CMD_DISCOVER, {}, silent));
     feed(reply(CMD_DISCOVER, {{0x7E, {1}}}, nameless));
-    EXPECT_EQ(log.count("  already exist"), 1u);
+    EXPECT_EQ(log.Count("  already exist"), 1u);
 
     std::vector<DeviceInfo> list;
     engine->CopyDeviceList(list);
@@ -360,13 +366,13 @@ TEST_F(Engine, DiscoveryCollectsEachDeviceOnceInClear)
     EXPECT_EQ(list[0].LocalMask, 0xFFFFFF00u);
     EXPECT_EQ(std::string(list[1].DevName), longName.substr(0, 33));
     EXPECT_STREQ(list[2].DevName, "");
-    EXPECT_TRUE(target.take().empty()); // replies do not end the wait
+    EXPECT_TRUE(target.TakeAll().empty()); // replies do not end the wait
 
-    ASSERT_TRUE(PumpUntil([&] { return !target.messages.empty(); }));
-    ExpectMessages(target.take(), {{UM_UDP_TIMEOUT, WAIT_DISCOVER, 0}});
-    log.lines.clear();
+    ASSERT_TRUE(WaitUntil([&] { return !target.Pending().empty(); }, 2000));
+    ExpectMessages(target.TakeAll(), {{UM_UDP_TIMEOUT, WAIT_DISCOVER, 0}});
+    log.Clear();
     feed(reply(CMD_DISCOVER, {{TLV::DEV_NAME, Text("late")}}, silent));
-    EXPECT_TRUE(log.has("  ignore data"));
+    EXPECT_TRUE(log.Has("  ignore data"));
 }
 
 TEST_F(Engine, LoginResultPortAndDeviceAddress)
@@ -388,7 +394,7 @@ TEST_F(Engine, LoginResultPortAndDeviceAddress)
         g_Var.Password = QStringLiteral("pw");
         engine->SendLogin(5000);
         feed(reply(CMD_LOGIN, c.tlvs));
-        ExpectMessages(target.take(), {{UM_UDP_REPLY, WAIT_LOGIN, c.result}});
+        ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_LOGIN, c.result}});
         EXPECT_EQ(engine->LoggedIn(), c.result != 0) << c.name;
         EXPECT_EQ(engine->DevicePort(), c.port) << c.name;
         // the device logged in to, whatever it answered
@@ -411,16 +417,16 @@ TEST_F(Engine, LoginHearsOnlyTheDeviceLoggedInTo)
     std::memcpy(g_Var.Device.MacAddr, kOther, 6);
     engine->SendLogin(5000);
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}, kOther));
-    target.take();
+    target.TakeAll();
     engine->SendLogout(0);
     std::memcpy(g_Var.Device.MacAddr, kDevice, 6);
     engine->SendLogin(5000);
-    log.lines.clear();
+    log.Clear();
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {0}}}, kOther));
-    EXPECT_TRUE(log.has("TFormUDP::ProcRecvData() FAIL destination address doesn't match"));
-    EXPECT_TRUE(target.take().empty());
+    EXPECT_TRUE(log.Has("TFormUDP::ProcRecvData() FAIL destination address doesn't match"));
+    EXPECT_TRUE(target.TakeAll().empty());
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}, kDevice));
-    ExpectMessages(target.take(), {{UM_UDP_REPLY, WAIT_LOGIN, 1}});
+    ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_LOGIN, 1}});
     EXPECT_TRUE(engine->LoggedIn());
 }
 
@@ -428,14 +434,14 @@ TEST_F(Engine, LateReplyAfterTimeoutIsIgnored)
 {
     SetTestTimeScale(0.001);
     engine->SendLogin(5000);
-    ASSERT_TRUE(PumpUntil([&] { return !target.messages.empty(); }));
-    ExpectMessages(target.take(), {{UM_UDP_TIMEOUT, WAIT_LOGIN, 0}});
-    EXPECT_TRUE(log.has("TFormUDP::TimerWaitTimer() 2"));
+    ASSERT_TRUE(WaitUntil([&] { return !target.Pending().empty(); }, 2000));
+    ExpectMessages(target.TakeAll(), {{UM_UDP_TIMEOUT, WAIT_LOGIN, 0}});
+    EXPECT_TRUE(log.Has("TFormUDP::TimerWaitTimer() 2"));
     EXPECT_FALSE(engine->WaitRunning());
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}));
-    EXPECT_TRUE(log.has("  ignore data"));
+    EXPECT_TRUE(log.Has("  ignore data"));
     EXPECT_FALSE(engine->LoggedIn());
-    EXPECT_TRUE(target.take().empty());
+    EXPECT_TRUE(target.TakeAll().empty());
 }
 
 TEST_F(Engine, LogoutWithoutWaitEndsLoginAtOnce)
@@ -445,8 +451,8 @@ TEST_F(Engine, LogoutWithoutWaitEndsLoginAtOnce)
     EXPECT_FALSE(engine->LoggedIn());
     EXPECT_EQ(engine->RequestState(), WAIT_NONE);
     feed(reply(CMD_LOGOUT, {{TLV::RESULT, {1}}}));
-    EXPECT_TRUE(log.has("  ignore data"));
-    EXPECT_TRUE(target.take().empty());
+    EXPECT_TRUE(log.Has("  ignore data"));
+    EXPECT_TRUE(target.TakeAll().empty());
     // The device's address still filters: only a new discovery resets it.
     EXPECT_EQ(Hex(engine->DeviceMac(), 6), Hex(kDevice, 6));
 }
@@ -459,12 +465,12 @@ TEST_F(Engine, EventsInAnyStateLeaveTheWaitAlone)
                            {TLV::TLVTYPE_OTHER_CONNECTTIMEOUT, {}},
                            {TLV::TLVTYPE_OTHER_WPS_STATUS, {0, 0}},
                            {0x40, {1}}}));
-    ExpectMessages(target.take(), {{UM_UDP_EVENT, WPS_STATUS_EVENT, 258}});
+    ExpectMessages(target.TakeAll(), {{UM_UDP_EVENT, WPS_STATUS_EVENT, 258}});
     EXPECT_FALSE(engine->LoggedIn());
     EXPECT_EQ(engine->RequestState(), WAIT_GET_CONFIG);
     EXPECT_TRUE(engine->WaitRunning());
-    EXPECT_TRUE(log.has("  TLVTYPE_OTHER_WPS_STATUS 258"));
-    EXPECT_TRUE(log.has("  TLV=0x40"));
+    EXPECT_TRUE(log.Has("  TLVTYPE_OTHER_WPS_STATUS 258"));
+    EXPECT_TRUE(log.Has("  TLV=0x40"));
 }
 
 TEST_F(Engine, GetConfigStoresAndClipsEveryField)
@@ -490,7 +496,7 @@ TEST_F(Engine, GetConfigStoresAndClipsEveryField)
                                    {TLV::WL_WPS_PIN, {0x01, 0x2F, 0xD1, 0x4E}},
                                    {0x7F, {}},
                                }));
-    ExpectMessages(target.take(), {{UM_UDP_REPLY, WAIT_GET_CONFIG, 1}});
+    ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_GET_CONFIG, 1}});
     const IPSetting &ip = g_Var.CurIP;
     EXPECT_EQ(g_Var.DeviceMode, 2);
     EXPECT_EQ(ip.IP_MODE, 1u);
@@ -512,7 +518,7 @@ TEST_F(Engine, GetConfigStoresAndClipsEveryField)
     for (const char *line :
          {"  DEVICE_MODE=0x02", "  IP_MODE=1", "  LAN_IP=C0A8010A", "  WL_CH_LIST=(3)  1 6 11",
           "  WL_WEPKEY_INDEX=3", "  WL_WPS_PIN=0x012FD14E", "  TLV=0x7F"})
-        EXPECT_TRUE(log.has(line)) << line;
+        EXPECT_TRUE(log.Has(line)) << line;
     EXPECT_EQ(engine->RequestState(), WAIT_NONE);
     EXPECT_FALSE(engine->WaitRunning());
 }
@@ -537,12 +543,12 @@ TEST_F(Engine, GetConfigPartialAndMalformedReplies)
     feed(Datagram(CMD_GET_CONFIG, kDevice, payload));
     EXPECT_EQ(g_Var.CurProfile.WL_STD_CH, 6);
     EXPECT_EQ(g_Var.CurIP.LAN_IP, ipBefore.LAN_IP);
-    EXPECT_TRUE(log.has("  not enough bytes in buffer"));
-    ExpectMessages(target.take(),
+    EXPECT_TRUE(log.Has("  not enough bytes in buffer"));
+    ExpectMessages(target.TakeAll(),
                    {{UM_UDP_REPLY, WAIT_GET_CONFIG, 1}, {UM_UDP_REPLY, WAIT_GET_CONFIG, 1}});
 
     feed(reply(CMD_GET_CONFIG, {{TLV::DEVICE_MODE, {2}}})); // nothing awaited now
-    EXPECT_TRUE(log.has("  ignore data"));
+    EXPECT_TRUE(log.Has("  ignore data"));
     EXPECT_EQ(g_Var.DeviceMode, 1);
 }
 
@@ -550,29 +556,32 @@ TEST_F(Engine, SettingRepliesEndTheirOwnStatesOnly)
 {
     login();
     const std::function<void()> sends[] = {
-        [&] { engine->SendIPSetting(32000); },        [&] { engine->SendWlSetting(32000); },
-        [&] { engine->SendWlStationSetting(32000); }, [&] { engine->SendSetMode(28000, 1); },
-        [&] { engine->SendWPSPBC(10000); },           [&] { engine->SendWPSPIN(10000); },
+        [&] { engine->SendIPSetting(g_Var.NewIP, 32000); },
+        [&] { engine->SendWlSetting(g_Var.NewProfile, 32000); },
+        [&] { engine->SendWlStationSetting(g_Var.NewProfile, 32000); },
+        [&] { engine->SendSetMode(28000, 1); },
+        [&] { engine->SendWPSPBC(10000); },
+        [&] { engine->SendWPSPIN(g_Var.NewProfile.EnrolleePIN, 10000); },
     };
     for (const auto &send : sends) {
         for (uint8_t command : {CMD_SET_CONFIG, CMD_STATION_SET_CONFIG}) {
             send();
             const int state = engine->RequestState();
             feed(reply(command, {{TLV::RESULT, {1}}}));
-            ExpectMessages(target.take(), {{UM_UDP_REPLY, WPARAM(state), 1}});
+            ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WPARAM(state), 1}});
             EXPECT_EQ(engine->RequestState(), WAIT_NONE);
         }
     }
-    engine->SendIPSetting(32000);
+    engine->SendIPSetting(g_Var.NewIP, 32000);
     feed(reply(CMD_SET_CONFIG, {})); // refused by silence: result 0
-    ExpectMessages(target.take(), {{UM_UDP_REPLY, WAIT_IP_SETTING, 0}});
+    ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_IP_SETTING, 0}});
 
     engine->SendGetConfig(15000);
-    log.lines.clear();
+    log.Clear();
     feed(reply(CMD_SET_CONFIG, {{TLV::RESULT, {1}}}));
-    EXPECT_TRUE(log.has("  ignore data"));
+    EXPECT_TRUE(log.Has("  ignore data"));
     EXPECT_EQ(engine->RequestState(), WAIT_GET_CONFIG);
-    EXPECT_TRUE(target.take().empty());
+    EXPECT_TRUE(target.TakeAll().empty());
 }
 
 TEST_F(Engine, SurveyRepliesOfAnyLength)
@@ -611,7 +620,7 @@ TEST_F(Engine, SurveyRepliesOfAnyLength)
     all.clear();
     engine->CopySurveyList(all);
     EXPECT_TRUE(all.empty());
-    ExpectMessages(target.take(),
+    ExpectMessages(target.TakeAll(),
                    {{UM_UDP_REPLY, WAIT_SITE_SURVEY, 0}, {UM_UDP_REPLY, WAIT_SITE_SURVEY, 0}});
 }
 
@@ -621,9 +630,9 @@ TEST_F(Engine, StationPinIsClippedToItsField)
     engine->SendStationGetConfig(3000);
     feed(reply(CMD_STATION_GET_CONFIG, {{TLV::WL_WPS_PIN, Text("1234567890123456")}, {0x50, {}}}));
     EXPECT_STREQ(g_Var.APClientPIN, "12345678901");
-    EXPECT_TRUE(log.has("  AP Client PIN Code = 12345678901"));
-    EXPECT_TRUE(log.has("  TLV=0x50"));
-    ExpectMessages(target.take(), {{UM_UDP_REPLY, WAIT_STATION_GET_CONFIG, 1}});
+    EXPECT_TRUE(log.Has("  AP Client PIN Code = 12345678901"));
+    EXPECT_TRUE(log.Has("  TLV=0x50"));
+    ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_STATION_GET_CONFIG, 1}});
 }
 
 TEST_F(Engine, RxDumpShowsTheClearPayload)
@@ -631,9 +640,9 @@ TEST_F(Engine, RxDumpShowsTheClearPayload)
     g_Var.Password = QStringLiteral("pw");
     engine->SendLogin(5000);
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}), QStringLiteral("10.1.2.3"));
-    EXPECT_TRUE(log.has("[Rx] 10.1.2.3:5432 size=21"));
-    EXPECT_TRUE(log.has("53 57 50 31 32 33 34 35 02 02 AA BB CC DD 01 01 "));
-    EXPECT_TRUE(log.has("00 03 91 01 01 "));
+    EXPECT_TRUE(log.Has("[Rx] 10.1.2.3:5432 size=21"));
+    EXPECT_TRUE(log.Has("53 57 50 31 32 33 34 35 02 02 AA BB CC DD 01 01 "));
+    EXPECT_TRUE(log.Has("00 03 91 01 01 "));
 }
 
 TEST_F(Engine, NoAdapterShowsTheInterfaceMessage)
@@ -644,7 +653,7 @@ TEST_F(Engine, NoAdapterShowsTheInterfaceMessage)
     EXPECT_FALSE(engine->SendDiscover(4000, true));
     AdapterList.SetRestriction({});
     EXPECT_EQ(shown, QStringLiteral("Unable to initialize adapter interface."));
-    EXPECT_TRUE(log.has("TFormUDP::SendDiscover() FAIL init interface"));
+    EXPECT_TRUE(log.Has("TFormUDP::SendDiscover() FAIL init interface"));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(engine->SocketCount(), 0u);
 }

@@ -1,12 +1,17 @@
 // The adapter sockets on real interfaces, inside a network namespace of
 // this test process's own (never on the machine's interfaces): skipped
 // unless the process may create one.
-#include "test_engine_support.h"
+#include "devicepackets.h"
+#include "logrecorder.h"
+#include "messagerecorder.h"
+#include "waituntil.h"
 
 #include "core/globalvar.h"
 #include "platform/system.h"
 #include "protocol/formudp.h"
 #include "protocol/iphelp.h"
+#include "protocol/packet.h"
+#include "protocol/rc4encry.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +95,10 @@ protected:
         AdapterList.SetRestriction({});
     }
     // Runs a discovery to its end and returns what it found.
-    std::vector<DeviceInfo> Discover(TFormUDP &engine, MessageRecorder &target)
+    std::vector<DeviceInfo> Discover(TFormUDP &engine, CMessageRecorder &target)
     {
         EXPECT_TRUE(engine.SendDiscover(4000, true));
-        EXPECT_TRUE(PumpUntil([&] { return !target.messages.empty(); }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return !target.Pending().empty(); }, 3000));
         std::vector<DeviceInfo> list;
         engine.CopyDeviceList(list);
         return list;
@@ -114,8 +119,8 @@ TEST_F(EngineSockets, LoopbackRepliesByUnicastAndBroadcastArriveOnce)
     AdapterList.SetRestriction({QStringLiteral("lo")});
     const int device = DeviceSocket("lo");
     ASSERT_GE(device, 0);
-    LogRecorder log;
-    MessageRecorder target;
+    CLogRecorder log;
+    CMessageRecorder target;
     TFormUDP engine(&target);
     ASSERT_TRUE(engine.SendDiscover(4000, true));
     ASSERT_EQ(engine.SocketCount(), 1u);
@@ -134,12 +139,13 @@ TEST_F(EngineSockets, LoopbackRepliesByUnicastAndBroadcastArriveOnce)
         SendTo(device, Datagram(CMD_DISCOVER, mac, Tlvs({{TLV::DEV_NAME, Text("b")}})),
                0x7F000001u);
     }
-    ASSERT_TRUE(PumpUntil([&] { return !target.messages.empty(); }, 3000));
-    EXPECT_EQ(log.count("TFormUDP::RecvDiscover()"), 52u);
-    EXPECT_EQ(log.count("  already exist"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !target.Pending().empty(); }, 3000));
+    EXPECT_EQ(log.Count("TFormUDP::RecvDiscover()"), 52u);
+    EXPECT_EQ(log.Count("  already exist"), 1u);
     // one "Local IP" line a datagram, none for the read that finds the queue empty
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const std::string &l) { return l.rfind("Local IP:", 0) == 0; }),
+    const QStringList lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const QString &l) { return l.startsWith("Local IP:"); }),
               52);
     std::vector<DeviceInfo> list;
     engine.CopyDeviceList(list);
@@ -193,13 +199,13 @@ TEST_F(EngineSockets, TwoAdaptersEachHearOnlyTheirDevice)
                       "ip addr add 10.9.2.1/24 dev a2 && ip link set a2 up"));
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_EQ(read(ready[0], &b, 1), 1);
-    ASSERT_TRUE(PumpUntil(
-        [] { return (if_nametoindex("a1") != 0) && AdapterList.GetAdapters().size() == 2; }));
+    ASSERT_TRUE(WaitUntil(
+        [] { return (if_nametoindex("a1") != 0) && AdapterList.GetAdapters().size() == 2; }, 2000));
 
     AdapterList.SetRestriction({QStringLiteral("a1"), QStringLiteral("a2")});
     std::vector<AdapterInfo> adapters = AdapterList.GetAdapters();
-    LogRecorder log;
-    MessageRecorder target;
+    CLogRecorder log;
+    CMessageRecorder target;
     TFormUDP engine(&target);
     const std::vector<DeviceInfo> list = Discover(engine, target);
 
@@ -213,7 +219,7 @@ TEST_F(EngineSockets, TwoAdaptersEachHearOnlyTheirDevice)
     EXPECT_EQ(Hex(seen, 6), Hex(adapters[0].MacAddr, 6));
     EXPECT_EQ(Hex(seen + 6, 6), Hex(adapters[1].MacAddr, 6));
     // Three replies, each on exactly one socket.
-    EXPECT_EQ(log.count("TFormUDP::RecvDiscover()"), 3u);
+    EXPECT_EQ(log.Count("TFormUDP::RecvDiscover()"), 3u);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_STREQ(list[0].DevName, "near");
     EXPECT_EQ(list[0].LocalIP, 0x0A090101u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 std::string hex(const uint8_t *p, size_t n)
@@ -104,4 +105,50 @@ TEST(Packet, SurveyEntriesRoundTripAndRemainderIgnored)
     EXPECT_EQ(ReadDecimalField(sevenThenZeros, 3), 7);
     const uint8_t leadingZero[3] = {'0', '7', '5'};
     EXPECT_EQ(ReadDecimalField(leadingZero, 3), 75);
+}
+
+// Payloads that end exactly where their last piece ends, and one byte short
+// of it: the last piece counts only when it fits whole.
+TEST(Packet, ExactFitAtTheEndOfThePayload)
+{
+    struct C {
+        const char *name;
+        std::vector<uint8_t> payload;
+        size_t tlvs;
+        bool truncated;
+    } cases[] = {
+        {"one TLV to the last byte", {0x50, 0x02, 'a', 'b'}, 1, false},
+        {"two, the second to the last byte",
+         {0x30, 0x01, 0x01, 0x50, 0x03, 'x', 'y', 'z'},
+         2,
+         false},
+        {"the second one byte short", {0x30, 0x01, 0x01, 0x50, 0x03, 'x', 'y'}, 1, true},
+        {"an empty value as the last two bytes", {0x30, 0x01, 0x01, 0x8F, 0x00}, 2, false},
+    };
+    for (const C &c : cases) {
+        CTlvReader r(c.payload.data(), c.payload.size());
+        uint8_t t, l;
+        const uint8_t *v;
+        size_t n = 0;
+        while (r.Next(t, v, l)) {
+            ++n;
+            EXPECT_LE(v + l, c.payload.data() + c.payload.size()) << c.name;
+        }
+        EXPECT_EQ(n, c.tlvs) << c.name;
+        EXPECT_EQ(r.truncated(), c.truncated) << c.name;
+    }
+
+    SurveyEntry e;
+    e.Signal = 40;
+    for (size_t entries : {1u, 2u, 5u}) {
+        std::vector<uint8_t> survey(entries * SURVEY_ENTRY_SIZE);
+        for (size_t i = 0; i < entries; ++i) {
+            e.Channel = int32_t(i + 1);
+            EncodeSurveyEntry(e, survey.data() + i * SURVEY_ENTRY_SIZE);
+        }
+        const auto whole = DecodeSurvey(survey.data(), survey.size());
+        ASSERT_EQ(whole.size(), entries);
+        EXPECT_EQ(whole.back().Channel, int32_t(entries));
+        EXPECT_EQ(DecodeSurvey(survey.data(), survey.size() - 1).size(), entries - 1);
+    }
 }

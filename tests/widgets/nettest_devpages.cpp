@@ -5,6 +5,7 @@
 #include "devpagehost.h"
 #include "messagerecorder.h"
 #include "netnstopology.h"
+#include "support/testutil.h"
 #include "waituntil.h"
 
 #include "controls/centeredit.h"
@@ -120,6 +121,8 @@ private slots:
         engine.reset();
         sim.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void deviceListSearchesListsAndTakesTheDevice()

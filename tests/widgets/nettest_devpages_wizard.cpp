@@ -34,6 +34,8 @@ class TestDevPagesWizard : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     void initTestCase()
     {
         const QString why = CNetnsTopology::Current().SkipReason(QStringLiteral("lo"));

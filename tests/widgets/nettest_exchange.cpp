@@ -3,11 +3,13 @@
 #include "apsimprocess.h"
 #include "messagerecorder.h"
 #include "netnstopology.h"
+#include "support/testutil.h"
 
 #include "core/globalvar.h"
 #include "core/utility.h"
 #include "pages/formprogress.h"
 #include "platform/system.h"
+#include "protocol/exchange.h"
 #include "protocol/formudp.h"
 
 #include <QJsonObject>
@@ -85,12 +87,9 @@ class TestExchange : public QObject {
 
     bool runIpApply()
     {
-        CGuardedExchange::Plan plan;
-        plan.send = [] { FormUDP->SendIPSetting(32000); };
-        plan.requestStates = {WAIT_IP_SETTING};
-        CGuardedExchange exchange(&page, plan);
+        CGuardedExchange exchange(engine->Session(), IPApplyPlan(g_Var.NewIP));
         page.exchange = &exchange;
-        const bool ok = exchange.Run();
+        const bool ok = RunUnderProgress(&page, &exchange);
         page.exchange = nullptr;
         return ok;
     }
@@ -115,6 +114,8 @@ private slots:
     {
         engine.reset();
         sim.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void logsInFirstThenSetsAndReadsBack()

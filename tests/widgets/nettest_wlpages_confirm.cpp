@@ -2,6 +2,7 @@
 // point and as client, login first, one re-login after a time-out, the
 // read-back, and the failure message with and without demonstration mode.
 #include "devpagehost.h"
+#include "support/testutil.h"
 #include "wlpages_netsupport.h"
 #include "wlpages_support.h"
 
@@ -54,6 +55,8 @@ private slots:
         dev.Stop();
         page.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void accessPointProfileIsWrittenAndReadBack()

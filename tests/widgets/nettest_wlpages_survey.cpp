@@ -1,6 +1,7 @@
 // The site survey page and the WPS survey dialog against apsim: login
 // first, the list as the device sends it, time-outs and refusals, and the
 // dialog's WPS-only list returning the chosen SSID.
+#include "support/testutil.h"
 #include "wlpages_netsupport.h"
 #include "wlpages_support.h"
 
@@ -87,6 +88,8 @@ private slots:
         dev.Stop();
         page.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void logsInFirstThenListsTheNetworks()

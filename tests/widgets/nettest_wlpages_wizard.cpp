@@ -126,6 +126,8 @@ private slots:
         relay.reset();
         answers.reset();
         sim.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void accessPointWithStaticAddressAndWpaPsk()

@@ -3,6 +3,7 @@
 // the 100 s window, failure, the 180 s limit), events that come too early,
 // and the one re-login after a request time-out.
 #include "devpagehost.h"
+#include "support/testutil.h"
 #include "wlpages_netsupport.h"
 #include "wlpages_support.h"
 
@@ -100,6 +101,8 @@ private slots:
         dev.Stop();
         page.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void pushButtonSucceeds_data()

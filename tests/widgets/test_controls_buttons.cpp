@@ -4,6 +4,7 @@
 #include "controls/trifacebtn.h"
 #include "core/debug.h"
 #include "skintest.h"
+#include "support/testutil.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -76,6 +77,8 @@ class TestControlsButtons : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     // ---- TColorBtn ----
 
     void colourButtonDisabledCaptionIsEmbossed()

@@ -2,6 +2,7 @@
 // mouse-over, press and tab-group behaviour, and disabling.
 #include "controls/kximage.h"
 #include "skintest.h"
+#include "support/testutil.h"
 #include "ui/formres.h"
 
 #include <QtTest>
@@ -44,6 +45,8 @@ class TestControlsKxImage : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     void slotsAndMouseOver()
     {
         Fixture f;

@@ -1,6 +1,7 @@
 // Window shapes from pictures: which pixels are transparent, the run
 // rectangles, batching, and what a failed shaping leaves behind.
 #include "controls/shape.h"
+#include "support/testutil.h"
 
 #include <QBitmap>
 #include <QRandomGenerator>
@@ -39,6 +40,8 @@ class TestControlsShape : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     void transparency_data()
     {
         QTest::addColumn<QRgb>("corner");

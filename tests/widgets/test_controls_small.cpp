@@ -4,6 +4,7 @@
 #include "controls/image.h"
 #include "controls/panel.h"
 #include "core/threadini.h"
+#include "support/testutil.h"
 #include "ui/widgetutility.h"
 
 #include <QPainter>
@@ -13,6 +14,8 @@ class TestControlsSmall : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     void panelCaptionFromTheProfile()
     {
         QWidget page;

@@ -1,6 +1,7 @@
 // The sortable list: header clicks change the sort state (never the rows),
 // and the header draws the arrow and keeps the caption clear of it.
 #include "controls/sortlistview.h"
+#include "support/testutil.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,6 +61,8 @@ class TestControlsSortList : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     void headerClicks()
     {
         Fixture f;

@@ -74,7 +74,7 @@ private slots:
         socket->LocalIP = QStringLiteral("192.168.1.10");
         CUDPSocket *adapter = socket.get();
         engine->AttachSocket(std::move(socket));
-        SendMessage(engine.get(), UM_UDP_READ, 1, LPARAM(adapter));
+        engine->UDPSocketRead(adapter);
         QCOMPARE(engine->LocalIP(), QString("192.168.1.10"));
     }
     void cleanup()
@@ -82,6 +82,8 @@ private slots:
         host.reset();
         engine.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void ipRules_data()

@@ -51,6 +51,8 @@ private slots:
     {
         SetDebugTarget(nullptr);
         QVERIFY(FormRes == nullptr);
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void builtInPicturesHaveTheirSizes()

@@ -113,6 +113,8 @@ class TestGallery : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     void initTestCase()
     {
         const int id = QFontDatabase::addApplicationFont("/usr/share/wine/fonts/tahoma.ttf");

@@ -3,6 +3,7 @@
 #include "controls/centeredit.h"
 #include "controls/image.h"
 #include "pages/frameipeditrect.h"
+#include "support/testutil.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -62,7 +63,11 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
-    void cleanup() { window.reset(); }
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
+    }
 
     void keys_data()
     {

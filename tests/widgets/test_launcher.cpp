@@ -53,6 +53,8 @@ private slots:
         answers.reset();
         SetFindWindowHook({});
         SetTestTimeScale(1.0);
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void subMenuMovesTwoButtonsAndBack()

@@ -6,6 +6,7 @@
 #include "controls/panel.h"
 #include "controls/trifacebtn.h"
 #include "core/threadini.h"
+#include "support/testutil.h"
 #include "ui/widgetutility.h"
 
 #include <QAction>
@@ -84,6 +85,8 @@ struct Form {
 class TestLoaders : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows())); }
+
     void kindsInOrder()
     {
         Form f;

@@ -119,6 +119,8 @@ private slots:
     {
         wizard.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void firstPageIsTheLicenceAndEveryPageStartsHidden()

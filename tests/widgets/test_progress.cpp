@@ -3,6 +3,7 @@
 #include "core/globalvar.h"
 #include "pages/formprogress.h"
 #include "platform/system.h"
+#include "support/testutil.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>
@@ -11,7 +12,11 @@
 class TestProgress : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SetTestTimeScale(1.0); }
+    void cleanup()
+    {
+        SetTestTimeScale(1.0);
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
+    }
 
     void stepRunsOnceAfter200ms()
     {

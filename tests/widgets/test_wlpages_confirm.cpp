@@ -61,6 +61,8 @@ private slots:
     {
         page.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void layoutByMode_data()

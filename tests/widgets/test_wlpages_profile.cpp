@@ -124,6 +124,8 @@ private slots:
     {
         c.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void optionListsCarryTheirValues()

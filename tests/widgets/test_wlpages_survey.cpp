@@ -103,6 +103,8 @@ private slots:
     {
         page.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void columnsTextsAndIcons()

@@ -50,6 +50,8 @@ private slots:
     {
         page.reset();
         answers.reset();
+
+        QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
     void accessPointLayoutAndTexts()

@@ -2,7 +2,6 @@
 
 #include "core/debug.h"
 #include "core/globalvar.h"
-#include "exchanges.h"
 #include "output.h"
 #include "protocol/validate.h"
 #include "protocol/wlprofile.h"
@@ -157,11 +156,11 @@ int Report(const Options &o, int modal, int setResult, QJsonObject extra = {})
     return EXIT_OK;
 }
 
-int Guarded(CSession &s, GuardedRequest request)
+int Guarded(CSession &s, CGuardedExchange::Plan plan)
 {
-    CGuardedExchange x(s, std::move(request));
+    CGuardedExchange x(s.Device(), std::move(plan));
     const int modal = s.Run(x);
-    return Report(s.Opt(), modal, x.SetResult);
+    return Report(s.Opt(), modal, x.SetResult());
 }
 
 // ---- the commands, after the login ----
@@ -187,8 +186,7 @@ int SetIP(CSession &s)
         if (std::memcmp(&g_Var.NewIP, &g_Var.CurIP, sizeof(IPSetting)) == 0)
             return Unchanged(o);
     }
-    return Guarded(
-        s, {[&s, &e] { e.SendIPSetting(s.Wait(32000)); }, {WAIT_IP_SETTING}, true, 3000, 0});
+    return Guarded(s, IPApplyPlan(g_Var.NewIP));
 }
 
 int SetMode(CSession &s)
@@ -197,12 +195,7 @@ int SetMode(CSession &s)
     if (g_Var.DeviceMode == mode)
         return Unchanged(s.Opt());
     g_Var.DeviceMode = mode;
-    TFormUDP &e = s.Engine();
-    return Guarded(s, {[&s, &e] { e.SendSetMode(s.Wait(28000), g_Var.DeviceMode); },
-                       {WAIT_SET_MODE},
-                       false,
-                       0,
-                       3000});
+    return Guarded(s, SetModePlan(mode));
 }
 
 // The wireless profile pages' choices, with the device's values where the
@@ -254,47 +247,32 @@ int SetWireless(CSession &s)
     const bool station = o.client || g_Var.DeviceMode != DEVICE_AP;
     if (const int code = BuildProfile(o, station, g_Var.NewProfile); code != EXIT_OK)
         return code;
-    TFormUDP &e = s.Engine();
-    GuardedRequest request{[&s, &e, station] {
-                               LogPrintf(station ? "not DEVICE_AP" : "DEVICE_AP");
-                               if (station)
-                                   e.SendWlStationSetting(s.Wait(32000));
-                               else
-                                   e.SendWlSetting(s.Wait(32000));
-                           },
-                           {station ? WAIT_STATION_SETTING : WAIT_WL_SETTING},
-                           true,
-                           3000,
-                           0};
-    return Guarded(s, std::move(request));
+    return Guarded(s, WirelessPlan(g_Var.NewProfile, station));
 }
 
 // The AP client's own PIN, as the WPS page shows it in client mode.
 bool ReadClientPin(CSession &s)
 {
-    TFormUDP &e = s.Engine();
+    CDeviceSession &d = s.Device();
     CRequestExchange x(
-        s, [&s, &e] { e.SendStationGetConfig(s.Wait(3000)); }, WAIT_STATION_GET_CONFIG);
+        d, [&d](int wait) { d.SendStationGetConfig(wait); }, kClientPinWaitMs,
+        WAIT_STATION_GET_CONFIG);
     return s.Run(x) == 1;
 }
 
 int Wps(CSession &s)
 {
     const Options &o = s.Opt();
-    TFormUDP &e = s.Engine();
     const QString how = o.args[0];
-    std::function<void()> request;
     QJsonObject extra;
     if (how == QLatin1String("pbc")) {
-        g_Var.WPSMethod = 1;
-        request = [&s, &e] { e.SendWPSPBC(s.Wait(10000)); };
+        g_Var.WPSMethod = CWpsAttempt::PBC;
     } else if (how == QLatin1String("pin")) {
         if (g_Var.DeviceMode != DEVICE_AP)
             return Refuse(QStringLiteral("The device is not in access-point mode; in AP-client "
                                          "mode use 'wps station-pin SSID'."));
-        g_Var.WPSMethod = 0;
+        g_Var.WPSMethod = CWpsAttempt::PIN;
         g_Var.NewProfile.EnrolleePIN = o.args[1].toUInt();
-        request = [&s, &e] { e.SendWPSPIN(s.Wait(10000)); };
     } else {
         if (g_Var.DeviceMode != DEVICE_WBRIDGE)
             return Refuse(QStringLiteral("The device is not in AP-client mode; in access-point "
@@ -307,34 +285,33 @@ int Wps(CSession &s)
         extra.insert(QStringLiteral("pin"), pin);
         if (!o.json)
             Complain(QStringLiteral("Device PIN %1: enter it at the access point.").arg(pin));
-        g_Var.WPSMethod = 0;
+        g_Var.WPSMethod = CWpsAttempt::PIN;
         const QByteArray ssid = o.args[1].toUtf8();
         CopyField(g_Var.NewProfile.WL_SSID, ssid.constData(), size_t(ssid.size()));
-        request = [&s, &e] { e.SendStationWPSPIN(s.Wait(10000)); };
     }
-    CWPSExchange x(s, request);
+    CWpsAttempt x(s.Device(), g_Var.WPSMethod, g_Var.NewProfile, "CWPSExchange");
     const int modal = s.Run(x);
-    if (x.LastStatus >= 0) {
-        extra.insert(QStringLiteral("status"), qint64(x.LastStatus));
-        extra.insert(QStringLiteral("status_text"), QLatin1String(WPSStatusText(x.LastStatus)));
+    if (x.LastStatus() >= 0) {
+        extra.insert(QStringLiteral("status"), qint64(x.LastStatus()));
+        extra.insert(QStringLiteral("status_text"), QLatin1String(WPSStatusText(x.LastStatus())));
     }
-    return Report(o, modal, x.SetResult, extra);
+    return Report(o, modal, x.SetResult(), extra);
 }
 
 int Survey(CSession &s)
 {
-    TFormUDP &e = s.Engine();
+    CDeviceSession &d = s.Device();
     CRequestExchange x(
-        s, [&s, &e] { e.SendSiteSurvey(s.Wait(7000)); }, WAIT_SITE_SURVEY);
+        d, [&d](int wait) { d.SendSiteSurvey(wait); }, kSurveyWaitMs, WAIT_SITE_SURVEY);
     if (s.Run(x) != 1) {
         Complain(ConnectError());
         return EXIT_DEVICE;
     }
     std::vector<SurveyEntry> entries;
     if (s.Opt().wpsOnly)
-        e.CopyWPSSurveyList(entries);
+        d.CopyWPSSurveyList(entries);
     else
-        e.CopySurveyList(entries);
+        d.CopySurveyList(entries);
     PrintSurvey(entries, s.Opt().json);
     return EXIT_OK;
 }

@@ -3,10 +3,10 @@
 #include "core/debug.h"
 #include "core/globalvar.h"
 #include "core/utility.h"
-#include "exchanges.h"
 #include "platform/system.h"
 #include "protocol/iphelp.h"
 #include "protocol/validate.h"
+#include "protocol/wpsstatus.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -28,10 +28,7 @@ CSession::CSession(const Options &options) : m_options(options)
     if (!options.interfaces.isEmpty())
         AdapterList.SetRestriction(options.interfaces);
     m_engine = std::make_unique<TFormUDP>(this);
-    m_engine->ShowInterfaceError = [this](const QString &text) {
-        m_adapterError = true;
-        Complain(text);
-    };
+    m_engine->ShowInterfaceError = [this](const QString &text) { ShowAdapterError(text); };
 }
 
 // The engine logs out of the device as it goes.
@@ -45,30 +42,58 @@ bool CSession::event(QEvent *e)
 void CSession::WndProc(TMessage &msg)
 {
     if (m_current != nullptr)
-        m_current->OnMessage(msg);
+        m_current->HandleMessage(msg);
     else
         LogPrintf("apsetup: message 0x%X %d, %d outside an exchange", msg.Msg, int(msg.WParam),
                   int(msg.LParam));
 }
 
-int CSession::Run(CExchange &x)
+void CSession::WpsStatus(long code)
+{
+    if (!m_options.json)
+        Complain(
+            QStringLiteral("WPS status %1: %2").arg(code).arg(QLatin1String(WPSStatusText(code))));
+}
+
+// The profile's text, and why no adapter could be used where that is known:
+// a cable without DHCP leaves the adapter up but without an address.
+void CSession::ShowAdapterError(const QString &text)
+{
+    QStringList why;
+    for (const QString &name : m_engine->AdaptersWithoutIPv4())
+        why << QStringLiteral("%1 has no IPv4 address").arg(name);
+    QStringList present;
+    for (const AdapterInfo &a : AdapterList.GetAdapters())
+        present << a.Name;
+    for (const QString &name : AdapterList.Restriction())
+        if (!present.contains(name))
+            why << QStringLiteral("%1 is not up").arg(name);
+    Complain(why.isEmpty() ? text
+                           : QStringLiteral("%1 %2.").arg(text, why.join(QStringLiteral("; "))));
+}
+
+int CSession::Run(CExchange &x, int limitMs)
 {
     m_current = &x;
+    x.SetObserver(this);
+    x.SetWaitOverride(m_options.timeout);
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&x] { x.Finish(2); });
-    limit.start(ScaledMs(x.LimitMs));
-    x.Step();
-    while (x.Result() == 0)
+    QObject::connect(&limit, &QTimer::timeout, [&x] { x.Abandon(); });
+    limit.start(ScaledMs(limitMs));
+    x.Start();
+    while (!x.Ended())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    x.SetObserver(nullptr);
     m_current = nullptr;
-    return x.Result();
+    return x.Succeeded() ? 1 : 2;
 }
 
 int CSession::Discover(std::vector<DeviceInfo> &devices)
 {
-    CDiscoverExchange search(*this);
-    if (Run(search) != 1)
+    CDiscoverExchange search(*m_engine);
+    search.SetWaitOverride(m_options.timeout);
+    if (Run(search, search.LimitMs()) != 1)
         return EXIT_DEVICE; // no usable adapter: the engine has said so
     m_engine->CopyDeviceList(devices);
     return EXIT_OK;
@@ -103,7 +128,7 @@ int CSession::Connect()
     g_Var.ResetAPProfile(g_Var.CurProfile);
     g_Var.ResetAPProfile(g_Var.NewProfile);
     g_Var.Password = m_options.password;
-    CLoginExchange login(*this);
+    CLoginExchange login(Device());
     if (Run(login) != 1) {
         Complain(Message("ER_LOGIN", "Unable to login the deivce."));
         return EXIT_DEVICE;

@@ -1,8 +1,8 @@
-// The engine's configuration, WPS and survey exchanges.
-#include "formudp.h"
+// A session's configuration, WPS and survey exchanges.
+#include "devicesession.h"
 
 #include "core/debug.h"
-#include "core/globalvar.h"
+#include "protocol/formudp.h"
 #include "protocol/formudp_p.h"
 #include "protocol/packet.h"
 
@@ -52,27 +52,26 @@ bool IsSettingState(int state)
 
 } // namespace
 
-bool TFormUDP::SendGetConfig(int timeout)
+bool CDeviceSession::SendGetConfig(int timeout)
 {
     LogPrintf("TFormUDP::SendGetConfig()");
-    CPacketBuilder packet(CMD_GET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_GET_CONFIG, m_engine.OwnMac());
     packet.AddU8(TLV::GET_CONFIG, 0);
     return SendRequest(packet, WAIT_GET_CONFIG, timeout);
 }
 
-bool TFormUDP::SendGetMode(int timeout)
+bool CDeviceSession::SendGetMode(int timeout)
 {
     LogPrintf("TFormUDP::SendGetMode()");
-    CPacketBuilder packet(CMD_GET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_GET_CONFIG, m_engine.OwnMac());
     packet.AddU8(TLV::DEVICE_MODE, 0);
     return SendRequest(packet, WAIT_GET_CONFIG, timeout);
 }
 
-bool TFormUDP::SendIPSetting(int timeout)
+bool CDeviceSession::SendIPSetting(const IPSetting &ip, int timeout)
 {
     LogPrintf("TFormUDP::SendIPSetting()");
-    const IPSetting &ip = g_Var.NewIP;
-    CPacketBuilder packet(CMD_SET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_SET_CONFIG, m_engine.OwnMac());
     if (ip.IP_MODE != 0) {
         packet.AddU8(TLV::IP_MODE, 1);
     } else {
@@ -84,11 +83,10 @@ bool TFormUDP::SendIPSetting(int timeout)
     return SendRequest(packet, WAIT_IP_SETTING, timeout);
 }
 
-bool TFormUDP::SendWlSetting(int timeout)
+bool CDeviceSession::SendWlSetting(const _tag_AP_ROFIILE &p, int timeout)
 {
     LogPrintf("TFormUDP::SendWlSetting()");
-    const _tag_AP_ROFIILE &p = g_Var.NewProfile;
-    CPacketBuilder packet(CMD_SET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_SET_CONFIG, m_engine.OwnMac());
     packet.AddText(TLV::WL_SSID, FieldText(p.WL_SSID));
     packet.AddU8(TLV::WL_STD_CH, p.WL_STD_CH);
     if (p.WL_STD_CH != 0)
@@ -99,11 +97,10 @@ bool TFormUDP::SendWlSetting(int timeout)
     return SendRequest(packet, WAIT_WL_SETTING, timeout);
 }
 
-bool TFormUDP::SendWlStationSetting(int timeout)
+bool CDeviceSession::SendWlStationSetting(const _tag_AP_ROFIILE &p, int timeout)
 {
     LogPrintf("TFormUDP::SendWlStationSetting()");
-    const _tag_AP_ROFIILE &p = g_Var.NewProfile;
-    CPacketBuilder packet(CMD_STATION_SET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_STATION_SET_CONFIG, m_engine.OwnMac());
     packet.AddText(TLV::WL_SSID, FieldText(p.WL_SSID));
     packet.AddU8(TLV::WL_STATION, 1);
     packet.AddU8(TLV::WL_MODE, uint8_t(p.WL_MODE));
@@ -112,67 +109,67 @@ bool TFormUDP::SendWlStationSetting(int timeout)
     return SendRequest(packet, WAIT_STATION_SETTING, timeout);
 }
 
-bool TFormUDP::SendSetMode(int timeout, int mode)
+bool CDeviceSession::SendSetMode(int timeout, int mode)
 {
     LogPrintf("TFormUDP::SendSetMode()");
-    CPacketBuilder packet(CMD_SET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_SET_CONFIG, m_engine.OwnMac());
     packet.AddU8(TLV::DEVICE_MODE, uint8_t(mode));
     return SendRequest(packet, WAIT_SET_MODE, timeout);
 }
 
-bool TFormUDP::SendWPSPBC(int timeout)
+bool CDeviceSession::SendWPSPBC(int timeout)
 {
     LogPrintf("TFormUDP::SendWPSPBC()");
-    CPacketBuilder packet(CMD_SET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_SET_CONFIG, m_engine.OwnMac());
     packet.AddTLV(TLV::WL_WPS_PBC, nullptr, 0);
     return SendRequest(packet, WAIT_WPS_PBC, timeout);
 }
 
-bool TFormUDP::SendWPSPIN(int timeout)
+bool CDeviceSession::SendWPSPIN(uint32_t enrolleePIN, int timeout)
 {
     LogPrintf("TFormUDP::SendWPSPIN()");
     char pin[16];
-    const int n = std::snprintf(pin, sizeof pin, "%08u", g_Var.NewProfile.EnrolleePIN);
-    CPacketBuilder packet(CMD_SET_CONFIG, m_ownMac);
+    const int n = std::snprintf(pin, sizeof pin, "%08u", enrolleePIN);
+    CPacketBuilder packet(CMD_SET_CONFIG, m_engine.OwnMac());
     packet.AddTLV(TLV::WL_WPS_PIN, pin, size_t(n));
     return SendRequest(packet, WAIT_WPS_PIN, timeout);
 }
 
-bool TFormUDP::SendStationWPSPIN(int timeout)
+bool CDeviceSession::SendStationWPSPIN(const _tag_AP_ROFIILE &profile, int timeout)
 {
     LogPrintf("TFormUDP::SendWPSPIN()");
-    CPacketBuilder packet(CMD_SET_CONFIG, m_ownMac);
-    packet.AddText(TLV::WL_WPS_PIN, FieldText(g_Var.NewProfile.WL_SSID));
+    CPacketBuilder packet(CMD_SET_CONFIG, m_engine.OwnMac());
+    packet.AddText(TLV::WL_WPS_PIN, FieldText(profile.WL_SSID));
     return SendRequest(packet, WAIT_WPS_PIN, timeout);
 }
 
-bool TFormUDP::SendSiteSurvey(int timeout)
+bool CDeviceSession::SendSiteSurvey(int timeout)
 {
     LogPrintf("TFormUDP::SendSiteSurvey()");
-    CPacketBuilder packet(CMD_SITE_SURVEY, m_ownMac);
+    CPacketBuilder packet(CMD_SITE_SURVEY, m_engine.OwnMac());
     return SendRequest(packet, WAIT_SITE_SURVEY, timeout);
 }
 
-bool TFormUDP::SendStationGetConfig(int timeout)
+bool CDeviceSession::SendStationGetConfig(int timeout)
 {
     LogPrintf("TFormUDP::SendStationGetConfig()");
-    CPacketBuilder packet(CMD_STATION_GET_CONFIG, m_ownMac);
+    CPacketBuilder packet(CMD_STATION_GET_CONFIG, m_engine.OwnMac());
     return SendRequest(packet, WAIT_STATION_GET_CONFIG, timeout);
 }
 
-void TFormUDP::CopySurveyList(std::vector<SurveyEntry> &list) const
+void CDeviceSession::CopySurveyList(std::vector<SurveyEntry> &list) const
 {
     list.insert(list.end(), m_surveyList.begin(), m_surveyList.end());
 }
 
-void TFormUDP::CopyWPSSurveyList(std::vector<SurveyEntry> &list) const
+void CDeviceSession::CopyWPSSurveyList(std::vector<SurveyEntry> &list) const
 {
     for (const SurveyEntry &e : m_surveyList)
         if (e.WPS)
             list.push_back(e);
 }
 
-void TFormUDP::RecvGetConfig(const uint8_t *payload, size_t length)
+void CDeviceSession::RecvGetConfig(const uint8_t *payload, size_t length)
 {
     LogPrintf("TFormUDP::RecvGetConfig()");
     if (!Awaiting(WAIT_GET_CONFIG))
@@ -183,10 +180,10 @@ void TFormUDP::RecvGetConfig(const uint8_t *payload, size_t length)
     Post(UM_UDP_REPLY, WAIT_GET_CONFIG, 1);
 }
 
-void TFormUDP::StoreConfig(uint8_t type, const uint8_t *v, uint8_t n)
+void CDeviceSession::StoreConfig(uint8_t type, const uint8_t *v, uint8_t n)
 {
-    IPSetting &ip = g_Var.CurIP;
-    _tag_AP_ROFIILE &p = g_Var.CurProfile;
+    IPSetting &ip = m_records.CurIP;
+    _tag_AP_ROFIILE &p = m_records.CurProfile;
     const auto *text = reinterpret_cast<const char *>(v);
     auto byte = [&](uint32_t &field, const char *format) {
         if (HasWidth(type, n, 1)) {
@@ -204,7 +201,7 @@ void TFormUDP::StoreConfig(uint8_t type, const uint8_t *v, uint8_t n)
     switch (type) {
     case TLV::DEVICE_MODE:
         if (HasWidth(type, n, 1)) {
-            g_Var.DeviceMode = v[0];
+            m_records.DeviceMode = v[0];
             LogPrintf("  DEVICE_MODE=0x%02X", v[0]);
         }
         break;
@@ -274,7 +271,7 @@ void TFormUDP::StoreConfig(uint8_t type, const uint8_t *v, uint8_t n)
     }
 }
 
-void TFormUDP::RecvSetConfig(const uint8_t *payload, size_t length)
+void CDeviceSession::RecvSetConfig(const uint8_t *payload, size_t length)
 {
     LogPrintf("TFormUDP::RecvSetConfig()");
     if (!IsSettingState(m_requestState)) {
@@ -292,7 +289,7 @@ void TFormUDP::RecvSetConfig(const uint8_t *payload, size_t length)
     StopWait();
 }
 
-void TFormUDP::RecvSiteSurvey(const uint8_t *payload, size_t length)
+void CDeviceSession::RecvSiteSurvey(const uint8_t *payload, size_t length)
 {
     LogPrintf("TFormUDP::RecvSiteSurvey()");
     if (!Awaiting(WAIT_SITE_SURVEY))
@@ -302,7 +299,7 @@ void TFormUDP::RecvSiteSurvey(const uint8_t *payload, size_t length)
     Post(UM_UDP_REPLY, WAIT_SITE_SURVEY, 0);
 }
 
-void TFormUDP::RecvStationGetConfig(const uint8_t *payload, size_t length)
+void CDeviceSession::RecvStationGetConfig(const uint8_t *payload, size_t length)
 {
     LogPrintf("TFormUDP::RecvStationGetConfig()");
     if (!Awaiting(WAIT_STATION_GET_CONFIG))
@@ -310,8 +307,8 @@ void TFormUDP::RecvStationGetConfig(const uint8_t *payload, size_t length)
     StopWait();
     WalkTLVs(payload, length, [&](uint8_t type, const uint8_t *v, uint8_t n) {
         if (type == TLV::WL_WPS_PIN) {
-            CopyField(g_Var.APClientPIN, reinterpret_cast<const char *>(v), n);
-            LogPrintf("  AP Client PIN Code = %s", g_Var.APClientPIN);
+            CopyField(m_records.APClientPIN, reinterpret_cast<const char *>(v), n);
+            LogPrintf("  AP Client PIN Code = %s", m_records.APClientPIN);
         } else {
             LogPrintf("  TLV=0x%X", type);
         }
