@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -199,6 +200,23 @@ TEST_F(Apsetup, SurveyClientPinAndWps)
         m_sim->DeviceState(QStringLiteral("Alpha"))[QStringLiteral("wps")][QStringLiteral("state")]
             .toString(),
         QStringLiteral("configured"));
+}
+
+// No adapter can be used: the message says which adapter and why (an
+// adapter up without an IPv4 address is a cable without DHCP; a name that
+// is not up is a typo or an unplugged adapter).
+TEST_F(Apsetup, NoUsableAdapterIsExplained)
+{
+    ASSERT_EQ(std::system("ip link add bare0 type veth peer name bare1 && ip link set bare1 up && "
+                          "ip link set bare0 up"),
+              0);
+    const ApsetupResult r = RunApsetup({QStringLiteral("--interface"), QStringLiteral("bare0"),
+                                        QStringLiteral("--interface"), QStringLiteral("eth9"),
+                                        QStringLiteral("discover")});
+    EXPECT_EQ(std::system("ip link del bare0"), 0);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err.trimmed().toStdString(), "Unable to initialize adapter interface. bare0 has no "
+                                             "IPv4 address; eth9 is not up.");
 }
 
 struct ExitCase {

@@ -187,6 +187,9 @@ TEST_P(TwoAdapters, LoginAfterTheAdaptersAddressChanged)
     EXPECT_EQ(login, 1);
     EXPECT_EQ(config, 1);
     EXPECT_STREQ(g_Var.CurProfile.WL_SSID, "Alpha-WLAN");
+    const QStringList failed =
+        log.Lines().filter(QStringLiteral("TFormUDP::SendPacket() FAIL a0 192.168.1.10: "));
+    EXPECT_EQ(failed.size(), 1) << failed.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(log.Has(QStringLiteral("  a0 now has 192.168.1.20: socket reopened")));
     EXPECT_TRUE(restored);
 }
