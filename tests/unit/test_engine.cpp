@@ -25,22 +25,30 @@ const uint8_t kAdapter[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
 const uint8_t kDevice[6] = {0x02, 0xAA, 0xBB, 0xCC, 0xDD, 0x01};
 const uint8_t kOther[6] = {0x02, 0xAA, 0xBB, 0xCC, 0xDD, 0x02};
 
+// The engine's session stores into records of its own here, not g_Var's;
+// what is sent comes from the same object.
+struct Records : CDeviceRecords {
+    IPSetting NewIP;
+    _tag_AP_ROFIILE NewProfile;
+};
+Records rec;
+
 class Engine : public ::testing::Test {
 protected:
     void SetUp() override
     {
         EnsureApp();
-        g_Var.Password.clear();
-        g_Var.Device = DeviceInfo{};
-        std::memcpy(g_Var.Device.MacAddr, kDevice, 6);
-        g_Var.ResetIPSetting(g_Var.CurIP);
-        g_Var.ResetIPSetting(g_Var.NewIP);
-        g_Var.ResetAPProfile(g_Var.CurProfile);
-        g_Var.ResetAPProfile(g_Var.NewProfile);
-        g_Var.DeviceMode = 0;
-        std::memset(g_Var.APClientPIN, 0, sizeof g_Var.APClientPIN);
+        rec.Password.clear();
+        rec.Device = DeviceInfo{};
+        std::memcpy(rec.Device.MacAddr, kDevice, 6);
+        g_Var.ResetIPSetting(rec.CurIP);
+        g_Var.ResetIPSetting(rec.NewIP);
+        g_Var.ResetAPProfile(rec.CurProfile);
+        g_Var.ResetAPProfile(rec.NewProfile);
+        rec.DeviceMode = 0;
+        std::memset(rec.APClientPIN, 0, sizeof rec.APClientPIN);
 
-        engine = std::make_unique<TFormUDP>(&target);
+        engine = std::make_unique<TFormUDP>(&target, nullptr, &rec);
         sent.clear();
         engine->PacketSent = [this](const uint8_t *p, size_t n, const CUDPSocket *) {
             sent.emplace_back(p, p + n);
@@ -66,7 +74,7 @@ protected:
     std::vector<uint8_t> reply(uint8_t command, const std::vector<Tlv> &tlvs,
                                const uint8_t *mac = kDevice)
     {
-        return Datagram(command, mac, Tlvs(tlvs), g_Var.Password.toUtf8());
+        return Datagram(command, mac, Tlvs(tlvs), rec.Password.toUtf8());
     }
     void login()
     {
@@ -81,7 +89,7 @@ protected:
     std::vector<uint8_t> lastClear() const
     {
         std::vector<uint8_t> p = sent.back();
-        const QByteArray key = g_Var.Password.toUtf8();
+        const QByteArray key = rec.Password.toUtf8();
         Crypt(reinterpret_cast<const uint8_t *>(key.constData()), int(key.size()),
               p.data() + HEADER_SIZE, p.size() - HEADER_SIZE);
         return p;
@@ -137,15 +145,15 @@ TEST_F(Engine, RequestPayloadsByteForByte)
          "000100"},
         {"ip dhcp",
          [](TFormUDP &e) {
-             g_Var.NewIP.IP_MODE = 7;
-             g_Var.NewIP.LAN_IP = 0x01020304;
-             e.SendIPSetting(g_Var.NewIP, 32000);
+             rec.NewIP.IP_MODE = 7;
+             rec.NewIP.LAN_IP = 0x01020304;
+             e.SendIPSetting(rec.NewIP, 32000);
          },
          CMD_SET_CONFIG, WAIT_IP_SETTING, "300101"},
         {"ip static",
          [](TFormUDP &e) {
-             g_Var.NewIP = {0, 0xC0A8010A, 0xFFFFFF00, 0xC0A80101, 0x08080808, 0};
-             e.SendIPSetting(g_Var.NewIP, 32000);
+             rec.NewIP = {0, 0xC0A8010A, 0xFFFFFF00, 0xC0A80101, 0x08080808, 0};
+             e.SendIPSetting(rec.NewIP, 32000);
          },
          CMD_SET_CONFIG, WAIT_IP_SETTING,
          "300100"
@@ -154,10 +162,10 @@ TEST_F(Engine, RequestPayloadsByteForByte)
          "3304C0A80101"},
         {"wireless open, no channel",
          [](TFormUDP &e) {
-             std::strcpy(g_Var.NewProfile.WL_SSID, "home");
-             g_Var.NewProfile.WL_EXT_CH = 3; // not sent without a standard channel
-             g_Var.NewProfile.WL_MODE = 9;
-             e.SendWlSetting(g_Var.NewProfile, 32000);
+             std::strcpy(rec.NewProfile.WL_SSID, "home");
+             rec.NewProfile.WL_EXT_CH = 3; // not sent without a standard channel
+             rec.NewProfile.WL_MODE = 9;
+             e.SendWlSetting(rec.NewProfile, 32000);
          },
          CMD_SET_CONFIG, WAIT_WL_SETTING,
          "5004686F6D65"
@@ -166,7 +174,7 @@ TEST_F(Engine, RequestPayloadsByteForByte)
          "600100"},
         {"wireless WEP on channel 6",
          [](TFormUDP &e) {
-             _tag_AP_ROFIILE &p = g_Var.NewProfile;
+             _tag_AP_ROFIILE &p = rec.NewProfile;
              std::strcpy(p.WL_SSID, "ab");
              p.WL_STD_CH = 6;
              p.WL_EXT_CH = 2;
@@ -175,7 +183,7 @@ TEST_F(Engine, RequestPayloadsByteForByte)
              p.WL_AUTH_MODE = 2;
              std::strcpy(p.WL_WEPKEY, "12345");
              p.WL_WEPKEY_INDEX = 1; // requests always carry 0
-             e.SendWlSetting(g_Var.NewProfile, 32000);
+             e.SendWlSetting(rec.NewProfile, 32000);
          },
          CMD_SET_CONFIG, WAIT_WL_SETTING,
          "50026162"
@@ -188,14 +196,14 @@ TEST_F(Engine, RequestPayloadsByteForByte)
          "670100"},
         {"wireless WPA-PSK",
          [](TFormUDP &e) {
-             _tag_AP_ROFIILE &p = g_Var.NewProfile;
+             _tag_AP_ROFIILE &p = rec.NewProfile;
              std::strcpy(p.WL_SSID, "ab");
              p.WL_MODE = 6;
              p.WL_SECURITY_MODE = 2;
              p.WL_WPA_MODE = 1;
              p.WL_WPA_CIPHER = 1;
              std::strcpy(p.WL_WPA_PSK, "passw0rd");
-             e.SendWlSetting(g_Var.NewProfile, 32000);
+             e.SendWlSetting(rec.NewProfile, 32000);
          },
          CMD_SET_CONFIG, WAIT_WL_SETTING,
          "50026162"
@@ -207,13 +215,13 @@ TEST_F(Engine, RequestPayloadsByteForByte)
          "6A087061737377307264"},
         {"station WPA-PSK",
          [](TFormUDP &e) {
-             _tag_AP_ROFIILE &p = g_Var.NewProfile;
+             _tag_AP_ROFIILE &p = rec.NewProfile;
              std::strcpy(p.WL_SSID, "ab");
              p.WL_STD_CH = 6; // no channels for a station
              p.WL_MODE = 9;
              p.WL_SECURITY_MODE = 2;
              std::strcpy(p.WL_WPA_PSK, "passw0rd");
-             e.SendWlStationSetting(g_Var.NewProfile, 32000);
+             e.SendWlStationSetting(rec.NewProfile, 32000);
          },
          CMD_STATION_SET_CONFIG, WAIT_STATION_SETTING,
          "50026162"
@@ -228,14 +236,14 @@ TEST_F(Engine, RequestPayloadsByteForByte)
         {"wps pbc", [](TFormUDP &e) { e.SendWPSPBC(10000); }, CMD_SET_CONFIG, WAIT_WPS_PBC, "6B00"},
         {"wps pin padded to eight digits",
          [](TFormUDP &e) {
-             g_Var.NewProfile.EnrolleePIN = 1234;
-             e.SendWPSPIN(g_Var.NewProfile.EnrolleePIN, 10000);
+             rec.NewProfile.EnrolleePIN = 1234;
+             e.SendWPSPIN(rec.NewProfile.EnrolleePIN, 10000);
          },
          CMD_SET_CONFIG, WAIT_WPS_PIN, "6C083030303031323334"},
         {"station wps pin carries the ssid",
          [](TFormUDP &e) {
-             std::strcpy(g_Var.NewProfile.WL_SSID, "Neighbour");
-             e.SendStationWPSPIN(g_Var.NewProfile, 10000);
+             std::strcpy(rec.NewProfile.WL_SSID, "Neighbour");
+             e.SendStationWPSPIN(rec.NewProfile, 10000);
          },
          CMD_SET_CONFIG, WAIT_WPS_PIN, "6C094E65696768626F7572"},
         {"site survey", [](TFormUDP &e) { e.SendSiteSurvey(7000); }, CMD_SITE_SURVEY,
@@ -278,7 +286,7 @@ TEST_F(Engine, ExampleBytesAndEnciphering)
                             .toStdString()));
     EXPECT_TRUE(log.Has("00 03 93 01 00 "));
 
-    g_Var.Password = QStringLiteral("secret");
+    rec.Password = QStringLiteral("secret");
     engine->SendGetConfig(15000);
     EXPECT_EQ(Hex(lastClear().data() + HEADER_SIZE, 3), "930100");
     EXPECT_NE(Hex(sent[2].data() + HEADER_SIZE, 3), Hex(sent[1].data() + HEADER_SIZE, 3));
@@ -344,7 +352,7 @@ TEST_F(Engine, SevenChecksDropWithTheirLogLine)
 
 TEST_F(Engine, DiscoveryCollectsEachDeviceOnceInClear)
 {
-    g_Var.Password = QStringLiteral("secret"); // discovery replies are never enciphered
+    rec.Password = QStringLiteral("secret"); // discovery replies are never enciphered
     SetTestTimeScale(0.01);
     engine->SendDiscover(4000, false);
     const std::string longName(40, 'N');
@@ -391,7 +399,7 @@ TEST_F(Engine, LoginResultPortAndDeviceAddress)
     };
     for (const C &c : cases) {
         SetUp();
-        g_Var.Password = QStringLiteral("pw");
+        rec.Password = QStringLiteral("pw");
         engine->SendLogin(5000);
         feed(reply(CMD_LOGIN, c.tlvs));
         ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_LOGIN, c.result}});
@@ -414,12 +422,12 @@ TEST_F(Engine, LoginHearsOnlyTheDeviceLoggedInTo)
 {
     // Logged in to one device, out again, then in to another: the first
     // device's refusal of a login it cannot read must not count.
-    std::memcpy(g_Var.Device.MacAddr, kOther, 6);
+    std::memcpy(rec.Device.MacAddr, kOther, 6);
     engine->SendLogin(5000);
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}, kOther));
     target.TakeAll();
     engine->SendLogout(0);
-    std::memcpy(g_Var.Device.MacAddr, kDevice, 6);
+    std::memcpy(rec.Device.MacAddr, kDevice, 6);
     engine->SendLogin(5000);
     log.Clear();
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {0}}}, kOther));
@@ -497,13 +505,13 @@ TEST_F(Engine, GetConfigStoresAndClipsEveryField)
                                    {0x7F, {}},
                                }));
     ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_GET_CONFIG, 1}});
-    const IPSetting &ip = g_Var.CurIP;
-    EXPECT_EQ(g_Var.DeviceMode, 2);
+    const IPSetting &ip = rec.CurIP;
+    EXPECT_EQ(rec.DeviceMode, 2);
     EXPECT_EQ(ip.IP_MODE, 1u);
     EXPECT_EQ(ip.LAN_IP, 0xC0A8010Au);
     EXPECT_EQ(ip.LAN_NETMASK, 0xFFFFFF00u);
     EXPECT_EQ(ip.LAN_GATEWAY, 0xC0A80101u);
-    const _tag_AP_ROFIILE &p = g_Var.CurProfile;
+    const _tag_AP_ROFIILE &p = rec.CurProfile;
     EXPECT_EQ(std::string(p.WL_SSID), std::string(32, 'S'));
     EXPECT_STREQ(reinterpret_cast<const char *>(p.WL_CH_LIST), "\x01\x06\x0B");
     EXPECT_EQ(p.WL_EXT_CH, 1);
@@ -526,13 +534,13 @@ TEST_F(Engine, GetConfigStoresAndClipsEveryField)
 TEST_F(Engine, GetConfigPartialAndMalformedReplies)
 {
     login();
-    const IPSetting ipBefore = g_Var.CurIP;
-    const _tag_AP_ROFIILE profileBefore = g_Var.CurProfile;
+    const IPSetting ipBefore = rec.CurIP;
+    const _tag_AP_ROFIILE profileBefore = rec.CurProfile;
     engine->SendGetMode(3000);
     feed(reply(CMD_GET_CONFIG, {{TLV::DEVICE_MODE, {1}}}));
-    EXPECT_EQ(g_Var.DeviceMode, 1);
-    EXPECT_EQ(std::memcmp(&ipBefore, &g_Var.CurIP, sizeof ipBefore), 0);
-    EXPECT_EQ(std::memcmp(&profileBefore, &g_Var.CurProfile, sizeof profileBefore), 0);
+    EXPECT_EQ(rec.DeviceMode, 1);
+    EXPECT_EQ(std::memcmp(&ipBefore, &rec.CurIP, sizeof ipBefore), 0);
+    EXPECT_EQ(std::memcmp(&profileBefore, &rec.CurProfile, sizeof profileBefore), 0);
 
     // A TLV running past the end stops the walk; what came before is kept,
     // a value shorter than its width is skipped, and the reply still counts.
@@ -541,27 +549,27 @@ TEST_F(Engine, GetConfigPartialAndMalformedReplies)
         Tlvs({{TLV::WL_STD_CH, {6}}, {TLV::LAN_IP, {10, 0}}, {TLV::WL_EXT_CH, {}}});
     payload.insert(payload.end(), {TLV::WL_SSID, 9, 'x'});
     feed(Datagram(CMD_GET_CONFIG, kDevice, payload));
-    EXPECT_EQ(g_Var.CurProfile.WL_STD_CH, 6);
-    EXPECT_EQ(g_Var.CurIP.LAN_IP, ipBefore.LAN_IP);
+    EXPECT_EQ(rec.CurProfile.WL_STD_CH, 6);
+    EXPECT_EQ(rec.CurIP.LAN_IP, ipBefore.LAN_IP);
     EXPECT_TRUE(log.Has("  not enough bytes in buffer"));
     ExpectMessages(target.TakeAll(),
                    {{UM_UDP_REPLY, WAIT_GET_CONFIG, 1}, {UM_UDP_REPLY, WAIT_GET_CONFIG, 1}});
 
     feed(reply(CMD_GET_CONFIG, {{TLV::DEVICE_MODE, {2}}})); // nothing awaited now
     EXPECT_TRUE(log.Has("  ignore data"));
-    EXPECT_EQ(g_Var.DeviceMode, 1);
+    EXPECT_EQ(rec.DeviceMode, 1);
 }
 
 TEST_F(Engine, SettingRepliesEndTheirOwnStatesOnly)
 {
     login();
     const std::function<void()> sends[] = {
-        [&] { engine->SendIPSetting(g_Var.NewIP, 32000); },
-        [&] { engine->SendWlSetting(g_Var.NewProfile, 32000); },
-        [&] { engine->SendWlStationSetting(g_Var.NewProfile, 32000); },
+        [&] { engine->SendIPSetting(rec.NewIP, 32000); },
+        [&] { engine->SendWlSetting(rec.NewProfile, 32000); },
+        [&] { engine->SendWlStationSetting(rec.NewProfile, 32000); },
         [&] { engine->SendSetMode(28000, 1); },
         [&] { engine->SendWPSPBC(10000); },
-        [&] { engine->SendWPSPIN(g_Var.NewProfile.EnrolleePIN, 10000); },
+        [&] { engine->SendWPSPIN(rec.NewProfile.EnrolleePIN, 10000); },
     };
     for (const auto &send : sends) {
         for (uint8_t command : {CMD_SET_CONFIG, CMD_STATION_SET_CONFIG}) {
@@ -572,7 +580,7 @@ TEST_F(Engine, SettingRepliesEndTheirOwnStatesOnly)
             EXPECT_EQ(engine->RequestState(), WAIT_NONE);
         }
     }
-    engine->SendIPSetting(g_Var.NewIP, 32000);
+    engine->SendIPSetting(rec.NewIP, 32000);
     feed(reply(CMD_SET_CONFIG, {})); // refused by silence: result 0
     ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_IP_SETTING, 0}});
 
@@ -629,7 +637,7 @@ TEST_F(Engine, StationPinIsClippedToItsField)
     login();
     engine->SendStationGetConfig(3000);
     feed(reply(CMD_STATION_GET_CONFIG, {{TLV::WL_WPS_PIN, Text("1234567890123456")}, {0x50, {}}}));
-    EXPECT_STREQ(g_Var.APClientPIN, "12345678901");
+    EXPECT_STREQ(rec.APClientPIN, "12345678901");
     EXPECT_TRUE(log.Has("  AP Client PIN Code = 12345678901"));
     EXPECT_TRUE(log.Has("  TLV=0x50"));
     ExpectMessages(target.TakeAll(), {{UM_UDP_REPLY, WAIT_STATION_GET_CONFIG, 1}});
@@ -637,7 +645,7 @@ TEST_F(Engine, StationPinIsClippedToItsField)
 
 TEST_F(Engine, RxDumpShowsTheClearPayload)
 {
-    g_Var.Password = QStringLiteral("pw");
+    rec.Password = QStringLiteral("pw");
     engine->SendLogin(5000);
     feed(reply(CMD_LOGIN, {{TLV::RESULT, {1}}}), QStringLiteral("10.1.2.3"));
     EXPECT_TRUE(log.Has("[Rx] 10.1.2.3:5432 size=21"));
