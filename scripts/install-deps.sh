@@ -12,6 +12,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils xdg-utils fonts-wine fonts-dejavu-core
   poppler-utils iproute2 procps
+  # the Ansible collection's sanity and integration tests (ansible/tests/ci.sh)
+  ansible-core python3-venv pylint pycodestyle yamllint python3-voluptuous shellcheck
 )
 # Tools of the scripts run by hand (screenshots, soak): --extras
 if [[ "${1:-}" == --extras ]]; then

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test:
 #   1. the Release build (-O3, warnings are errors: what packagers build, so
 #      their compiler's optimiser warnings show here first) and its whole
-#      test suite,
+#      test suite, then the Ansible collection's checks (ansible/tests/),
 #   2. a sanitizer build (address, undefined) of the non-GUI parts with the
 #      logic and network tests,
 #   3. the fuzz targets, a bounded number of runs over their seed corpus.
@@ -22,6 +22,9 @@ BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWIZARD_WERROR=ON
 cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+
+# The Ansible collection: ansible-test sanity.
+ansible/tests/sanity.sh
 
 if [[ "${SKIP_SANITIZERS:-0}" != 1 ]]; then
   cmake -S . -B "$BUILD-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWIZARD_CORE_ONLY=ON \
