@@ -21,7 +21,8 @@ install -m 755 "$build/tools/apsetup/apsetup" "$work/bin/apsetup"
   (mkdir "$work/ansible" && tar -xf - -C "$work/ansible")
 
 ansible-galaxy collection build "$work/ansible" --output-path "$work" >/dev/null
-ansible-galaxy collection install --offline -p "$work/collections" "$work"/apsetup-wireless-*.tar.gz >/dev/null
+ANSIBLE_COLLECTIONS_PATH="$work/collections" ansible-galaxy collection install --offline \
+  -p "$work/collections" "$work"/apsetup-wireless-*.tar.gz >/dev/null
 chmod -R a+rX "$work"
 for module in access_point access_point_info; do
   ANSIBLE_COLLECTIONS_PATH="$work/collections" ansible-doc "apsetup.wireless.$module" |

@@ -170,7 +170,8 @@ def unprivileged(run, work):
     os.makedirs(home)
     shutil.chown(home, 'nobody')
     rc, out, dummy = run.play(playbook='discover.yml', user='nobody',
-                              env=dict(HOME=home, ANSIBLE_LOCAL_TEMP=os.path.join(home, 'tmp')))
+                              env=dict(HOME=home, ANSIBLE_LOCAL_TEMP=os.path.join(home, 'tmp'),
+                                       ANSIBLE_REMOTE_TEMP=os.path.join(home, 'remote')))
     run.check('an unprivileged user finds all three devices',
               rc == 0 and all(name in out for name in ADDRESSES), out)
 
