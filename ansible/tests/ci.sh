@@ -25,8 +25,8 @@ ANSIBLE_COLLECTIONS_PATH="$work/collections" ansible-galaxy collection install -
   -p "$work/collections" "$work"/apsetup-wireless-*.tar.gz >/dev/null
 chmod -R a+rX "$work"
 for module in access_point access_point_info; do
-  ANSIBLE_COLLECTIONS_PATH="$work/collections" ansible-doc "apsetup.wireless.$module" |
-    grep -q "^OPTIONS" || { echo "ansible-doc shows no options of $module" >&2; exit 1; }
+  doc=$(ANSIBLE_COLLECTIONS_PATH="$work/collections" ansible-doc "apsetup.wireless.$module")
+  [[ "$doc" == *"OPTIONS"*"mac"* ]] || { echo "ansible-doc shows no options of $module" >&2; exit 1; }
 done
 
 "$root/scripts/netns.sh" run --topology two-adapters --timeout 600 -- \
