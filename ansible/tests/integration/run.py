@@ -82,10 +82,16 @@ class Run:
     def __init__(self, args, sims, work):
         self.args = args
         self.sims = sims
+        # The modules find the recorder as apsetup on the search path.
+        recorder = os.path.join(work, 'bin')
+        os.makedirs(recorder)
+        shutil.copy(os.path.join(HERE, 'apsetup-recorder.sh'), os.path.join(recorder, 'apsetup'))
+        self.plans = os.path.join(work, 'plans.txt')
         self.env = dict(os.environ, ANSIBLE_COLLECTIONS_PATH=args.collections,
                         ANSIBLE_NOCOLOR='1', ANSIBLE_RETRY_FILES_ENABLED='0',
                         ANSIBLE_LOCAL_TEMP=os.path.join(work, 'tmp'),
-                        PATH=os.path.dirname(args.apsetup) + os.pathsep + os.environ['PATH'])
+                        APSETUP_REAL=args.apsetup, PLAN_RECORD=self.plans,
+                        PATH=recorder + os.pathsep + os.environ['PATH'])
         self.outputs = []
         self.checks = 0
 
@@ -159,9 +165,16 @@ def scenario(run):
     expect_recap(run, 'wrong password', rc, out, recap, changed=(), failed=('north-ap-office',))
     run.check('wrong password: the failure names its code', 'login-refused' in out, out)
 
+    secrets = PASSPHRASES + ('north-admin', 'south-admin', 'not-the-password')
     run.check('no output shows a passphrase or password',
-              not any(s in o for o in run.outputs
-                      for s in PASSPHRASES + ('north-admin', 'south-admin')))
+              not any(s in o for o in run.outputs for s in secrets))
+    with open(run.plans, encoding='utf-8') as f:
+        plans = [line.split(' ', 2) for line in f]
+    run.check('every plan was a private file, named its secrets by variable and is gone',
+              len(plans) == 12 and all(
+                  mode == '600' and not os.path.exists(path) and 'password_env' in text
+                  and 'passphrase_env' in text and not any(s in text for s in secrets)
+                  for mode, path, text in plans), json.dumps(plans))
 
 
 def unprivileged(run, work):
