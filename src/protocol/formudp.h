@@ -8,13 +8,14 @@
 #include "protocol/devicesession.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CUDPSocket;
+struct AdapterInfo;
 
 class TFormUDP : public QObject {
     Q_OBJECT
@@ -120,7 +121,7 @@ private:
     // Transport.
     bool OpenAdapterSockets();
     void CloseAdapterSockets();
-    std::unique_ptr<CUDPSocket> OpenSocket(const struct AdapterInfo &adapter);
+    std::unique_ptr<CUDPSocket> OpenSocket(const AdapterInfo &adapter);
     void SendPacket(CDeviceSession &session, uint8_t *packet, size_t length);
     void SendThrough(CUDPSocket &socket, const uint8_t *packet, size_t length, uint16_t port);
     bool ReopenWithCurrentAddress(CUDPSocket &socket);
