@@ -10,7 +10,7 @@ PACKAGES=(
   libjpeg-dev libssl-dev libxcb1-dev
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth x11-utils xdg-utils fonts-wine fonts-dejavu-core
+  xvfb xauth x11-utils xdg-utils fonts-wine fonts-dejavu-core weston qt6-wayland
   poppler-utils iproute2 procps
   # the Ansible collection's sanity and integration tests (ansible/tests/ci.sh)
   ansible-core python3-venv pylint pycodestyle yamllint python3-voluptuous shellcheck

@@ -6,6 +6,7 @@
 #include "core/debug.h"
 #include "core/globalvar.h"
 #include "platform/shell.h"
+#include "platform/system.h"
 #include "platform/ttimer.h"
 #include "platform_ui/dialogs.h"
 #include "platform_ui/findwindow.h"
@@ -181,6 +182,7 @@ void TFormAutorun::BtnUG_UGClick()
             return;
         if (!g_Var.AcrobatReader.isEmpty() &&
             ShellExecute(QStringLiteral("open"), g_Var.AcrobatReader) > 32) {
+            m_installerProcess = LastStartedProcess();
             TimerInstAcrobat->SetInterval(10000);
             TimerInstAcrobat->SetEnabled(true);
         } else {
@@ -193,9 +195,18 @@ void TFormAutorun::BtnUG_UGClick()
     }
 }
 
+// Where other programs' windows cannot be seen (Wayland), the installer's
+// process stands in for its window.
+bool TFormAutorun::installerOpen() const
+{
+    if (CanFindWindows())
+        return FindTopLevelWindow(g_Var.AcrobatReaderTitle);
+    return IsProcessRunning(m_installerProcess);
+}
+
 void TFormAutorun::TimerInstAcrobatTimer()
 {
-    if (FindTopLevelWindow(g_Var.AcrobatReaderTitle)) {
+    if (installerOpen()) {
         TimerInstAcrobat->SetInterval(1000);
         return;
     }

@@ -52,10 +52,12 @@ private:
     TTrifaceBtn *menuButton(const char *name, const QRect &rect, const char *normal,
                             const char *over);
     TKxImage *subItem(const char *name, const QRect &rect, const char *normal, const char *over);
+    bool installerOpen() const;
 
     std::unique_ptr<TFormMain> m_wizard; // when this window made it
     bool m_subMenuOpen = false;
     int m_installerTicks = 0;
+    qint64 m_installerProcess = 0;
     QList<TImage *> m_slotPictures; // state pictures of the sub-items
 };
 

@@ -7,6 +7,8 @@
 
 namespace {
 
+qint64 g_lastStarted = 0;
+
 QString runXdgMime(const QStringList &args)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
@@ -27,7 +29,9 @@ int defaultExecute(const QString &verb, const QString &target)
     if (!isUrl && !info.exists())
         return SE_ERR_FNF;
     if (!isUrl && info.isFile() && info.isExecutable())
-        return QProcess::startDetached(info.absoluteFilePath(), {}) ? SHELL_OK : SE_ERR_FNF;
+        return QProcess::startDetached(info.absoluteFilePath(), {}, {}, &g_lastStarted)
+                   ? SHELL_OK
+                   : SE_ERR_FNF;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return SE_ERR_NOASSOC;
@@ -75,5 +79,11 @@ int FindExecutable(const QString &file)
 
 int ShellExecute(const QString &verb, const QString &target)
 {
+    g_lastStarted = 0;
     return hooks().execute ? hooks().execute(verb, target) : SE_ERR_NOASSOC;
+}
+
+qint64 LastStartedProcess()
+{
+    return g_lastStarted;
 }

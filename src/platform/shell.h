@@ -25,6 +25,9 @@ ShellHooks DefaultShellHooks();
 
 int FindExecutable(const QString &file);
 int ShellExecute(const QString &verb, const QString &target);
+// The process id of the program that the last ShellExecute started, 0 when
+// it started none (a document, folder or address goes to its opener).
+qint64 LastStartedProcess();
 
 // The default association check: the desktop's default application for the
 // file's MIME type, as xdg-mime reports it.

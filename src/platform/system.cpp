@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -31,6 +33,24 @@ SystemTime GetLocalTime()
 unsigned long GetCurrentThreadId()
 {
     return static_cast<unsigned long>(gettid());
+}
+
+bool IsProcessRunning(long long pid)
+{
+    if (pid <= 0)
+        return false;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/stat", pid);
+    std::ifstream stat(path);
+    std::string text;
+    if (!std::getline(stat, text))
+        return false;
+    // The state follows the parenthesised command name, which may hold blanks.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return false;
+    const char state = text[close + 2];
+    return state != 'Z' && state != 'X';
 }
 
 std::string GetModuleFileName()

@@ -18,6 +18,10 @@ uint32_t GetTickCount();
 SystemTime GetLocalTime();
 unsigned long GetCurrentThreadId();
 
+// Whether the process `pid` still runs (one that ended but was not yet
+// reaped does not).
+bool IsProcessRunning(long long pid);
+
 // Full path of the running executable (/proc/self/exe).
 std::string GetModuleFileName();
 // Folder of `exePath` with a trailing '/'.

@@ -1,6 +1,7 @@
 #include "core/debug.h"
 #include "core/startup.h"
 #include "logrecorder.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,22 @@ TEST(SingleInstance, KilledHolderDoesNotBlockTheNextStart)
     EXPECT_EQ(mine.Create("UnitTest-Killed_Mutex"), CNamedMutex::Created);
     close(ready[0]);
     close(ready[1]);
+}
+
+// The installer watch where windows cannot be seen: a process that ended
+// but was not reaped yet no longer counts as running.
+TEST(ProcessWatch, EndedProcessIsNotRunningEvenBeforeItIsReaped)
+{
+    EXPECT_TRUE(IsProcessRunning(getpid()));
+    EXPECT_FALSE(IsProcessRunning(0));
+    EXPECT_FALSE(IsProcessRunning(-1));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0); // ended, kept as zombie
+    EXPECT_FALSE(IsProcessRunning(child));
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(IsProcessRunning(child));
 }

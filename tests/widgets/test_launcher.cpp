@@ -164,6 +164,44 @@ private slots:
         QCOMPARE(form.InstallerTicks(), 0);
     }
 
+    // Offscreen, like on Wayland, no other program's window can be seen: the
+    // watch waits for the installer's process instead.
+    void installerWatchWaitsForTheProcessWhereWindowsCannotBeSeen()
+    {
+        QVERIFY(!CanFindWindows());
+        dir->write("guide.pdf", "%PDF-1.4");
+        const QString installer =
+            dir->write("setup.sh", "#!/bin/sh\nwhile [ ! -e \"$0.done\" ]; do sleep 0.05; done\n");
+        QFile::setPermissions(installer, QFile::permissions(installer) | QFileDevice::ExeOwner);
+        load("[Product]\nUserGuide=guide.pdf\nAcrobatReader=setup.sh\n");
+        const ShellHooks recorder =
+            SetShellHooks({[this](const QString &) { return association; },
+                           [&](const QString &verb, const QString &target) {
+                               if (target == installer)
+                                   return DefaultShellHooks().execute(verb, target);
+                               shell << verb + QLatin1Char(' ') + target;
+                               return SHELL_OK;
+                           }});
+        const auto restore = qScopeGuard([&] { SetShellHooks(recorder); });
+        association = SE_ERR_NOASSOC;
+        TFormAutorun form;
+        answers->recorder.boxAnswers = {IDYES};
+        form.BtnUG_UGClick();
+        const qint64 process = LastStartedProcess();
+        QVERIFY(process > 0);
+        QVERIFY(form.TimerInstAcrobat->Enabled());
+        form.TimerInstAcrobatTimer();
+        QCOMPARE(form.TimerInstAcrobat->Interval(), 1000);
+        QCOMPARE(form.InstallerTicks(), 0);
+        dir->write("setup.sh.done", "");
+        QTRY_VERIFY_WITH_TIMEOUT(!IsProcessRunning(process), 5000);
+        association = SHELL_OK; // the reader is installed now
+        for (int i = 0; i < 4; ++i)
+            form.TimerInstAcrobatTimer();
+        QCOMPARE(shell, QStringList({"open " + dir->path() + "guide.pdf"}));
+        QVERIFY(!form.TimerInstAcrobat->Enabled());
+    }
+
     void registrationAndGuideFolder()
     {
         {
