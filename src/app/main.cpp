@@ -5,10 +5,10 @@
 #include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 #include "ui/formres.h"
+#include "ui/widgetutility.h"
 #include "wizard/formmain.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
@@ -40,18 +40,6 @@ public:
     }
 };
 
-void UseTahoma(QApplication &app)
-{
-    // A Tahoma-metric face ships with fonts-wine; the default sans face is
-    // the fallback. Only the regular face: at the wizard's 11 pixels that
-    // package's bold face draws hardly bolder than regular, while the bold
-    // the font engine derives from the regular face reads as bold.
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11); // 8 point at 96 dpi
-    app.setFont(font);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -71,7 +59,7 @@ int main(int argc, char *argv[])
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
             // The launcher shows pictures only: the font is loaded once it
             // is on screen, before anything with text can open.
-            QTimer::singleShot(0, &app, [&app] { UseTahoma(app); });
+            QTimer::singleShot(0, &app, [] { UseWizardFont(); });
             QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/AppIcon.png")));
             res = new TFormRes;
 

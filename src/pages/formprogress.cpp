@@ -11,9 +11,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 
 namespace {
+constexpr int FORM_W = 190;
+constexpr int FORM_H = 50;
+constexpr int HINT_LEFT = 12;
+constexpr int HINT_GAP = 8;
 constexpr int TICK_MS = 200;
 constexpr int TICK_LIMIT = 1500; // about 300 s
 } // namespace
@@ -23,7 +28,7 @@ TFormProgress::TFormProgress(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormProgress"));
     setModal(true);
-    setFixedSize(190, 50);
+    setFixedSize(FORM_W, FORM_H);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -43,6 +48,12 @@ TFormProgress::TFormProgress(QWidget *parent)
     ProgressBar1->setGeometry(12, 27, 166, 14);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    LbHint = new QLabel(this);
+    LbHint->setObjectName(QStringLiteral("LbHint"));
+    LbHint->setWordWrap(true);
+    LbHint->setTextFormat(Qt::PlainText);
+    LbHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LbHint->hide();
     TimerProc = new TTimer(this, TICK_MS, false);
     TimerProc->setObjectName(QStringLiteral("TimerProc"));
     TimerProc->OnTimer = [this] { TimerProcTimer(); };
@@ -82,6 +93,36 @@ int TFormProgress::ShowCentered(QWidget *page)
 void TFormProgress::SetModalResult(int result)
 {
     done(result);
+}
+
+void TFormProgress::SetHint(const QString &text)
+{
+    LbHint->setText(text);
+    LbHint->setVisible(!text.isEmpty());
+    if (text.isEmpty()) {
+        setFixedSize(FORM_W, FORM_H);
+        return;
+    }
+    const int width = FORM_W - 2 * HINT_LEFT;
+    const int height = LbHint->heightForWidth(width);
+    LbHint->setGeometry(HINT_LEFT, FORM_H + HINT_GAP, width, height);
+    setFixedSize(FORM_W, FORM_H + HINT_GAP + height + HINT_GAP + 2);
+}
+
+void TFormProgress::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (LbHint->isHidden())
+        return;
+    // The picture frames only its own 50 pixels: the part below gets the
+    // same outline, in the picture's own frame colour.
+    const QImage &picture = ImgBG->Picture();
+    QColor frame = palette().color(QPalette::Mid);
+    if (!picture.isNull())
+        frame = picture.pixelColor(0, picture.height() - 1);
+    QPainter painter(this);
+    painter.setPen(frame);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TFormProgress::TimerProcTimer()
@@ -130,9 +171,10 @@ private:
 
 } // namespace
 
-bool RunUnderProgress(QWidget *page, CExchange *exchange)
+bool RunUnderProgress(QWidget *page, CExchange *exchange, const QString &hint)
 {
     TFormProgress progress(page ? page->window() : nullptr);
+    progress.SetHint(hint);
     CProgressCloser closer(progress);
     if (exchange == nullptr) {
         progress.SetStepCallback([&progress] { progress.SetModalResult(MR_CANCEL); });

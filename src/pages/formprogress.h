@@ -31,13 +31,18 @@ public:
     int ShowCentered(QWidget *page);
     // Ends the modal loop with `result` (1 success, 2 failure).
     void SetModalResult(int result);
+    // What the user is to do meanwhile (push a WPS button, enter a PIN),
+    // below the bar; the window grows to hold it. Empty: none.
+    void SetHint(const QString &text);
 
     TImage *ImgBG = nullptr;
     QLabel *LbWait = nullptr;
+    QLabel *LbHint = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     TTimer *TimerProc = nullptr;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -52,5 +57,6 @@ private:
 // step on the window's first tick, its end closing the window, the window's
 // own limit abandoning it. The page hands the engine's messages to the
 // exchange meanwhile. True when it succeeded; without an exchange (no
-// engine) the step fails.
-bool RunUnderProgress(QWidget *page, CExchange *exchange);
+// engine) the step fails. `hint` tells the user what to do meanwhile
+// (TFormProgress::SetHint).
+bool RunUnderProgress(QWidget *page, CExchange *exchange, const QString &hint = QString());

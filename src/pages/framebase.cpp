@@ -1,5 +1,6 @@
 #include "framebase.h"
 
+#include "controls/groupbox.h"
 #include "controls/image.h"
 #include "controls/trifacebtn.h"
 #include "core/globalvar.h"
@@ -113,10 +114,9 @@ void TFrameBase::CreateStandardButtons(const QString &exitCaption, const QString
 
 QGroupBox *TFrameBase::CreateGroupBox(const QString &name, const QString &title, const QRect &rect)
 {
-    auto *box = new QGroupBox(title, this);
+    auto *box = new TGroupBox(title, this);
     box->setObjectName(name);
     box->setGeometry(rect);
-    box->setAutoFillBackground(true);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Window, Qt::white);
     box->setPalette(pal);

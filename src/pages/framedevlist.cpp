@@ -81,6 +81,9 @@ TFrameDevList::TFrameDevList(QWidget *parent) : TFrameBase(parent)
     LvDevList->setSelectionBehavior(QAbstractItemView::SelectRows);
     LvDevList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LvDevList->setAllColumnsShowFocus(true);
+    // Rows come in discovery order: no column shows a sort arrow until the
+    // user sorts by it.
+    LvDevList->SetSortColumn(-1);
     LvDevList->setItemDelegate(new TGridDelegate(LvDevList));
     // The selection stays visible when the list loses the focus.
     QPalette pal = LvDevList->palette();
@@ -95,6 +98,15 @@ TFrameDevList::TFrameDevList(QWidget *parent) : TFrameBase(parent)
     PlSearch->SetBevelOuter(bvNone);
     PlSearch->setGeometry(LvDevList->geometry().adjusted(1, 24, -1, -1));
     PlSearch->hide();
+
+    LbNoDevice = CreateLabel(GBoxDevList, QStringLiteral("LbNoDevice"),
+                             QStringLiteral("No device found. Check the cable and the power, and "
+                                            "that no firewall blocks UDP port 5433."),
+                             LvDevList->geometry().adjusted(8, 32, -8, 0), true);
+    LbNoDevice->setFixedHeight(32);
+    LbNoDevice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LbNoDevice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LbNoDevice->hide();
 
     BtnRefresh = new TTrifaceBtn(GBoxDevList);
     BtnRefresh->setObjectName(QStringLiteral("BtnRefresh"));
@@ -164,6 +176,7 @@ void TFrameDevList::WndProc(TMessage &msg)
 void TFrameDevList::EmptyList()
 {
     BtnCfg->setEnabled(false);
+    LbNoDevice->hide();
     LvDevList->setUpdatesEnabled(false);
     LvDevList->clear(); // the items own their device copies
     LvDevList->setUpdatesEnabled(true);
@@ -187,10 +200,13 @@ void TFrameDevList::TimerSearchTimer()
     std::vector<DeviceInfo> found;
     if (FormUDP)
         FormUDP->CopyDeviceList(found);
+    LvDevList->SetSortColumn(-1);
     for (const DeviceInfo &info : found)
         LvDevList->addTopLevelItem(new TDevListItem(info));
     BtnRefresh->setEnabled(true);
     PlSearch->hide();
+    LbNoDevice->setVisible(found.empty());
+    LbNoDevice->raise();
     if (g_Var.NonWorking)
         BtnCfg->setEnabled(true);
 }

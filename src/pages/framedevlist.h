@@ -41,6 +41,8 @@ public:
     TSortListView *LvDevList = nullptr;
     TTrifaceBtn *BtnRefresh = nullptr;
     TPanel *PlSearch = nullptr;
+    // Over the empty list after a search that found nothing: the usual causes.
+    QLabel *LbNoDevice = nullptr;
     // The page's Next, named BtnCfg.
     TTrifaceBtn *BtnCfg = nullptr;
     TTimer *TimerSearch = nullptr;

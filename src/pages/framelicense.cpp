@@ -8,7 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
+
+namespace {
+// Line height in per cent of the font's: at its own height the descenders
+// of one line run into the capitals of the next.
+constexpr int LINE_HEIGHT = 130;
+} // namespace
 
 TFrameLicense::TFrameLicense(QWidget *parent) : TFrameBase(parent)
 {
@@ -57,6 +65,11 @@ void TFrameLicense::LoadLicense(const QString &path)
         ReadRtf(data, REdtLicense->document());
     else
         REdtLicense->setPlainText(QString::fromUtf8(data));
+    QTextCursor all(REdtLicense->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(LINE_HEIGHT, QTextBlockFormat::ProportionalHeight);
+    all.mergeBlockFormat(spacing);
     REdtLicense->moveCursor(QTextCursor::Start);
 }
 

@@ -30,6 +30,7 @@ constexpr int WIRELESS_BELOW_NETWORK = 73;
 constexpr int PRINT_HEADING_X = 100;
 constexpr int PRINT_ROW_X = 200;
 constexpr int PRINT_BLOCK_GAP = 100;
+constexpr qreal PRINT_MARGIN_MM = 20;
 
 // The last value row holds the key: a 64-digit hexadecimal key or a long
 // passphrase is wider than the row, so it continues on a second line (broken
@@ -274,16 +275,11 @@ void TFrameWlProfConfirm::PrintSummary(QPaintDevice *device) const
         y += fm.height();
     };
     int y = 0;
-    bool first = NetworkBlockShown();
     for (const Block &block : Summary()) {
         y += PRINT_BLOCK_GAP;
         line(PRINT_HEADING_X, y, block.Heading);
-        for (const auto &[caption, value] : block.Rows) {
-            // The network block's first row keeps its tab, as it always has.
-            const QString format = first ? QStringLiteral("\t%1 %2") : QStringLiteral("%1 %2");
-            first = false;
-            line(PRINT_ROW_X, y, format.arg(caption, value));
-        }
+        for (const auto &[caption, value] : block.Rows)
+            line(PRINT_ROW_X, y, QStringLiteral("%1 %2").arg(caption, value));
     }
 }
 
@@ -309,6 +305,11 @@ void TFrameWlProfConfirm::BtnPrintClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(g_Var.AppTitle);
+    // The summary is drawn from the page's printable corner: margins keep it
+    // clear of the paper's edge on printers that would print to it.
+    printer.setPageMargins(
+        QMarginsF(PRINT_MARGIN_MM, PRINT_MARGIN_MM, PRINT_MARGIN_MM, PRINT_MARGIN_MM),
+        QPageLayout::Millimeter);
     if (!RunPrintDialog(this, &printer))
         return;
     PrintSummary(&printer);

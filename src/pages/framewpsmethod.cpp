@@ -67,7 +67,7 @@ TFrameWPSMethod::TFrameWPSMethod(QWidget *parent) : TFrameBase(parent)
     CreateStandardButtons(QStringLiteral("Exit"), QStringLiteral("Back"),
                           QStringLiteral("Connect"));
     BtnSelect = CreateButton(QStringLiteral("BtnSelect"), QStringLiteral("Select"),
-                             QRect(20 + EDIT_LEFT + 200, PIN_TOP + 41, 85, 21));
+                             QRect(20 + EDIT_LEFT + 200, GROUP_TOP + PIN_TOP + 23, 85, 21));
     TimerTimerout = new TTimer(this, kWpsStatusLimitMs, false);
     TimerTimerout->setObjectName(QStringLiteral("TimerTimerout"));
 
@@ -130,7 +130,10 @@ void TFrameWPSMethod::PlaceControls(bool apMode)
     const int t = RBtnPIN->y();
     LbSSID->move(LbSSID->x(), t + 23);
     EdtSSID->move(EdtSSID->x(), t + 23);
-    BtnSelect->move(BtnSelect->x(), t + 41);
+    // Beside the SSID box, level with it (lower down it would reach into
+    // the PIN row).
+    BtnSelect->move(BtnSelect->x(), GBoxWPSMethod->y() + EdtSSID->y() +
+                                        (EdtSSID->height() - BtnSelect->height()) / 2);
     const int pinTop = t + (apMode ? 23 : 46);
     LbDevPIN->move(LbDevPIN->x(), pinTop);
     EdtPIN->move(EdtPIN->x(), pinTop);
@@ -199,10 +202,33 @@ bool TFrameWPSMethod::RunWPS()
             std::make_unique<CWpsAttempt>(FormUDP->Session(), g_Var.WPSMethod, g_Var.NewProfile,
                                           "TFrameWPSMethod", TimerTimerout);
     m_running = true;
-    const bool ok = RunUnderProgress(this, m_attempt.get());
+    const bool ok = RunUnderProgress(this, m_attempt.get(), WaitHint());
     m_running = false;
     m_attempt.reset();
     return ok;
+}
+
+QString TFrameWPSMethod::WaitHint() const
+{
+    const bool apMode = g_Var.DeviceMode == DEVICE_AP;
+    const bool pbc = g_Var.WPSMethod == 1;
+    QString def;
+    if (apMode)
+        def = pbc ? QStringLiteral("Now press the WPS button of your wireless adapter (within two "
+                                   "minutes).")
+                  : QStringLiteral("Now start the PIN method in your wireless adapter's WPS "
+                                   "utility (within two minutes).");
+    else
+        def = pbc ? QStringLiteral("Now press the WPS button of the access point to join (within "
+                                   "two minutes).")
+                  : QStringLiteral("Now enter this device's PIN, %1, in the WPS settings of the "
+                                   "access point to join (within two minutes).");
+    const QString key = QStringLiteral("WPSMethod_%1_%2_WAIT")
+                            .arg(apMode ? QLatin1String("AP_MODE") : QLatin1String("BRIDGE_MODE"),
+                                 pbc ? QLatin1String("PBC") : QLatin1String("PIN"));
+    // The progress window covers the page's PIN: the hint repeats it.
+    return g_Var.ReadString(QStringLiteral("String"), key, def)
+        .replace(QLatin1String("%1"), EdtPIN->text());
 }
 
 bool TFrameWPSMethod::AttemptRunning() const

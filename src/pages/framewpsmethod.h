@@ -54,6 +54,8 @@ private:
     void PlaceControls(bool apMode);
     void BtnNextClick();
     void BtnSelectClick();
+    // What the progress window asks of the user during the attempt.
+    QString WaitHint() const;
 
     std::unique_ptr<CWpsAttempt> m_attempt;
     bool m_running = false;

@@ -266,8 +266,11 @@ void TSurveyListView::SurveyListCustomDraw(QPainter &painter) const
     int height = 0;
     if (!FirstBand(top, row, height))
         return;
+    // The bands end with the last column, as the rows and the grid do.
+    const int left = header()->sectionViewportPosition(0);
+    const int width = header()->length();
     for (; top < viewport()->height(); top += height, ++row)
-        painter.fillRect(QRect(0, top, viewport()->width(), height), BandColor(row));
+        painter.fillRect(QRect(left, top, width, height), BandColor(row));
 }
 
 // The grid lines of a report list: every column's right edge and every

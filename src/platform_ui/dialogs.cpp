@@ -1,6 +1,9 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -9,26 +12,50 @@ namespace {
 
 IDialogAnswerer *g_answerer = nullptr;
 
+// The window icon, the close button and the window manager's padding.
+constexpr int TITLE_BAR_EXTRA = 120;
+
 int realMessageBox(QWidget *parent, const QString &text, const QString &caption, unsigned flags)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(caption);
-    box.setText(text);
-    if (flags & MB_ICONINFORMATION)
-        box.setIcon(QMessageBox::Information);
-    else if (flags & MB_ICONQUESTION)
-        box.setIcon(QMessageBox::Question);
-    if ((flags & 0x0F) == MB_YESNO) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::No ? IDNO : IDYES;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent, text, caption, flags);
+    const int result = box->exec();
+    if ((flags & 0x0F) == MB_YESNO)
+        return result == QMessageBox::No ? IDNO : IDYES;
     return IDOK;
 }
 
 } // namespace
+
+int TitleBarWidth(const QString &caption)
+{
+    const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return fm.horizontalAdvance(caption) + TITLE_BAR_EXTRA;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text,
+                                            const QString &caption, unsigned flags)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(caption);
+    box->setText(text);
+    if (flags & MB_ICONINFORMATION)
+        box->setIcon(QMessageBox::Information);
+    else if (flags & MB_ICONQUESTION)
+        box->setIcon(QMessageBox::Question);
+    if ((flags & 0x0F) == MB_YESNO) {
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+    } else {
+        box->setStandardButtons(QMessageBox::Ok);
+    }
+    // The box sizes itself to its text; a spacer across its grid is the
+    // one minimum width it keeps.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(
+            new QSpacerItem(TitleBarWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
 
 IDialogAnswerer *SetDialogAnswerer(IDialogAnswerer *answerer)
 {

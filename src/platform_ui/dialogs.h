@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 class QPrinter;
 
@@ -35,6 +37,13 @@ public:
 IDialogAnswerer *SetDialogAnswerer(IDialogAnswerer *answerer);
 
 int ShowMessageBox(QWidget *parent, const QString &text, const QString &caption, unsigned flags);
+// The message box ShowMessageBox runs, built but not shown. It is at least
+// as wide as its caption needs in the title bar, so a short text does not
+// cut the product's name off.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text,
+                                            const QString &caption, unsigned flags);
+// The width a window needs to show `caption` uncut in its title bar.
+int TitleBarWidth(const QString &caption);
 QString GetSaveFileName(QWidget *parent, const QString &defaultExt, const QString &filter);
 bool RunPrintDialog(QWidget *parent, QPrinter *printer);
 

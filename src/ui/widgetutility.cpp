@@ -4,8 +4,10 @@
 #include "core/utility.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -171,6 +173,18 @@ bool DragWindowByBackground(QEvent *event, QWidget *window)
         return false;
     window->windowHandle()->startSystemMove();
     return true;
+}
+
+void UseWizardFont()
+{
+    // A Tahoma-metric face ships with fonts-wine; the default sans face is
+    // the fallback. Only the regular face: at the wizard's 11 pixels that
+    // package's bold face draws hardly bolder than regular, while the bold
+    // the font engine derives from the regular face reads as bold.
+    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11); // 8 point at 96 dpi
+    QApplication::setFont(font);
 }
 
 void CenterOnScreen(QWidget *window)

@@ -44,3 +44,5 @@ void FocusEdit(QWidget *edit);
 bool DragWindowByBackground(QEvent *event, QWidget *window);
 // Places a top-level window in the middle of the primary screen.
 void CenterOnScreen(QWidget *window);
+// The program's font, Tahoma 8 point (11 pixels), for every window.
+void UseWizardFont();

@@ -136,6 +136,7 @@ private slots:
         QVERIFY(!page->BtnCfg->isEnabled());
         TSortListView *list = page->LvDevList;
         QCOMPARE(list->topLevelItemCount(), 2);
+        QVERIFY(page->LbNoDevice->isHidden());
         QTreeWidgetItem *beta = list->findItems("beta", Qt::MatchExactly).value(0);
         QVERIFY(beta);
         QCOMPARE(beta->text(1), QString("02:00:00:00:00:0B"));

@@ -9,12 +9,15 @@
 
 #include "controls/trifacebtn.h"
 #include "logrecorder.h"
+#include "pages/formprogress.h"
 #include "pages/framewpsmethod.h"
 #include "platform/system.h"
 #include "platform/ttimer.h"
 #include "platform_ui/dialogs.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -68,6 +71,16 @@ class TestWlPagesWpsNet : public QObject {
                 QCOMPARE(dev.sim->Control(QString("event-wps %1").arg(code)), QString("ok"));
         });
     }
+    // Notes the progress window's hint in `hint` while the device listens.
+    void watchHint()
+    {
+        hint.clear();
+        whenListening([this] {
+            if (auto *p = qobject_cast<TFormProgress *>(QApplication::activeModalWidget()))
+                hint = p->LbHint->text();
+        });
+    }
+    QString hint;
     // Connect; true when the wizard was asked to move on without a message.
     bool connectAndSucceed()
     {
@@ -120,7 +133,9 @@ private slots:
         QFETCH(QStringList, requests);
         QVERIFY(start(mode, kFast));
         CLogRecorder log;
+        watchHint();
         QVERIFY(connectAndSucceed());
+        QVERIFY2(hint.contains("WPS button"), qPrintable(hint));
         QCOMPARE(g_Var.WPSMethod, 1);
         QCOMPARE(dev.Names(), requests);
         QCOMPARE(wps()["method"].toString(), QString("pbc"));
@@ -150,7 +165,10 @@ private slots:
         if (mode == DEVICE_AP)
             QTest::keyClicks(page->EdtPIN, "00001234");
         QVERIFY(page->BtnNext->isEnabled());
+        watchHint();
         QVERIFY(connectAndSucceed());
+        // the progress window says what to do; a client's PIN is repeated there
+        QVERIFY2(hint.contains(mode == DEVICE_AP ? "PIN method" : "35167498"), qPrintable(hint));
         QCOMPARE(g_Var.WPSMethod, 0);
         QCOMPARE(wps()["method"].toString(), QString("pin"));
         QCOMPARE(wps()[pinField].toString(), sent);

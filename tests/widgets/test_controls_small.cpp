@@ -1,6 +1,8 @@
-// The thin controls: panels, the ellipsis label and the centred edit.
+// The thin controls: panels, the group box, the ellipsis label and the
+// centred edit.
 #include "controls/centeredit.h"
 #include "controls/ellipsislabel.h"
+#include "controls/groupbox.h"
 #include "controls/image.h"
 #include "controls/panel.h"
 #include "core/threadini.h"
@@ -60,6 +62,53 @@ private slots:
         QCOMPARE(sender, &panel);
         QVERIFY(panel.Canvas() == nullptr);
         QCOMPARE(QColor(image.pixel(10, 5)), QColor(Qt::green));
+    }
+
+    void groupBoxCaptionSitsOnTheFrameLine()
+    {
+        // On a grey page, so the box's own white shows where it paints.
+        QWidget page;
+        page.resize(320, 120);
+        page.setAutoFillBackground(true);
+        QPalette pal = page.palette();
+        pal.setColor(QPalette::Window, QColor(128, 128, 128));
+        page.setPalette(pal);
+        auto *box = new TGroupBox(" Wireless Security ", &page);
+        box->setGeometry(10, 10, 300, 100);
+        QPalette white = box->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        white.setColor(QPalette::WindowText, Qt::black);
+        box->setPalette(white);
+        const QImage img = page.grab(box->geometry()).toImage();
+        const auto grey = [&](int x, int y) {
+            return QColor(img.pixel(x, y)) == QColor(128, 128, 128);
+        };
+        const auto ink = [&](int x, int y) { return QColor(img.pixel(x, y)).lightness() < 100; };
+        // the frame's top line, far right of the caption; the page above it
+        int line = 0;
+        while (line < img.height() && grey(250, line))
+            ++line;
+        QVERIFY(line > 2 && line < 12);
+        QVERIFY(QColor(img.pixel(250, line + 2)) == QColor(Qt::white));
+        // the caption's ink straddles the line, inset from the frame's left end
+        int top = img.height(), bottom = -1, left = img.width();
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (ink(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                }
+        QVERIFY2(top < line && bottom > line,
+                 qPrintable(QString("%1 %2 %3").arg(top).arg(line).arg(bottom)));
+        QVERIFY(left >= 8);
+        // the line breaks around the caption: no frame just left of the text
+        QVERIFY(grey(left - 2, line));
+        QVERIFY(!grey(2, line + 20)); // the frame's left edge
+        // without a caption the frame starts at the top edge
+        box->setTitle(QString());
+        const QImage plain = page.grab(box->geometry()).toImage();
+        QVERIFY(QColor(plain.pixel(250, 0)) != QColor(128, 128, 128));
     }
 
     void ellipsisLabel()

@@ -23,6 +23,7 @@
 #include "protocol/formudp.h"
 #include "protocol/packet.h"
 #include "support/testutil.h"
+#include "ui/widgetutility.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -418,6 +419,7 @@ private slots:
         QVERIFY(!page->BtnCfg->isEnabled());
         QVERIFY(!page->TimerSearch->Enabled());
         QCOMPARE(page->LvDevList->topLevelItemCount(), 0);
+        QVERIFY(page->LbNoDevice->isHidden()); // no search ran: the engine said why
         click(page->BtnCfg);
         QVERIFY(host->Navigations().isEmpty());
     }
@@ -428,6 +430,15 @@ private slots:
         auto *page = host->Show<TFrameDevList>();
         page->TimerSearchTimer(); // a search that found nothing
         QVERIFY(page->BtnCfg->isEnabled());
+        // the list says so, with the usual causes, in one line over the list
+        QVERIFY(page->LbNoDevice->isVisibleTo(page));
+        QVERIFY(page->LbNoDevice->text().contains("5433"));
+        QVERIFY(page->LvDevList->geometry().contains(page->LbNoDevice->geometry()));
+        const QFont before = QApplication::font();
+        UseWizardFont();
+        QVERIFY(QFontMetrics(QApplication::font()).horizontalAdvance(page->LbNoDevice->text()) <=
+                page->LbNoDevice->width());
+        QApplication::setFont(before);
         g_Var.CurIP.LAN_IP = 5;
         g_Var.NewIP.IP_MODE = 0;
         std::strcpy(g_Var.Device.DevName, "kept");
@@ -463,8 +474,20 @@ private slots:
                               QPoint(header->sectionPosition(column) + 20, header->height() / 2),
                               QApplication::doubleClickInterval() + 10);
         };
+        // in discovery order no column shows a sort arrow
+        QImage arrow(9, 5, QImage::Format_RGB32);
+        arrow.fill(Qt::black);
+        list->SetIncBMP(arrow);
+        list->SetDecBMP(arrow.mirrored());
+        const auto arrowShown = [&](int column) {
+            return list->ArrowRect(QRect(0, 0, 100, 20), column).width() > 0;
+        };
+        QVERIFY(!arrowShown(0) && !arrowShown(1));
         list->setCurrentItem(list->topLevelItem(0)); // beta
-        clickHeader(0);                              // the sorted column: the direction flips
+        clickHeader(0);                              // sorted by name, ascending
+        QCOMPARE(order(0), QStringList({"Alpha", "beta", "gamma"}));
+        QVERIFY(arrowShown(0) && !arrowShown(1));
+        clickHeader(0); // the sorted column: the direction flips
         QCOMPARE(order(0), QStringList({"gamma", "beta", "Alpha"}));
         clickHeader(0);
         QCOMPARE(order(0), QStringList({"Alpha", "beta", "gamma"}));

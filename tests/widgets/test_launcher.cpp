@@ -14,6 +14,8 @@
 #include "support/testutil.h"
 #include "wizard/formmain.h"
 
+#include <QFontDatabase>
+#include <QMessageBox>
 #include <QtTest>
 #include <memory>
 
@@ -55,6 +57,17 @@ private slots:
         SetTestTimeScale(1.0);
 
         QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
+    }
+
+    void messageBoxIsWideEnoughForItsTitle()
+    {
+        const QString title = "KVL-3308MX Wireless N Access Point";
+        const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+        QVERIFY(TitleBarWidth(title) > fm.horizontalAdvance(title));
+        const auto box = MakeMessageBox(nullptr, "No SSID", title, MB_OK | MB_ICONINFORMATION);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QVERIFY2(box->width() >= TitleBarWidth(title), qPrintable(QString::number(box->width())));
     }
 
     void subMenuMovesTwoButtonsAndBack()

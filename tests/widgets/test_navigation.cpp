@@ -21,15 +21,21 @@
 #include "platform_ui/dialogs.h"
 #include "protocol/formudp.h"
 #include "support/testutil.h"
+#include "ui/widgetutility.h"
 #include "wizard/formmain.h"
 
 #include "controls/trifacebtn.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -431,6 +437,54 @@ private slots:
         const QString txt = dir->write("l.txt", "{not rtf} \\b plain");
         page->LoadLicense(txt);
         QCOMPARE(page->REdtLicense->toPlainText(), QString("{not rtf} \\b plain"));
+    }
+
+    void licenceLinesKeepClearOfEachOther()
+    {
+        // The sample licence as shipped: no line's descenders may touch the
+        // next line's capitals, so every line of text is its own band of ink.
+        // In the program's own font.
+        const QFont before = QApplication::font();
+        UseWizardFont();
+        makeWizard();
+        TFrameLicense *page = w().FrameLicense1;
+        QFile sample(SOURCE_DIR "/resources/sample/license.rtf");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        page->LoadLicense(dir->write("sample.rtf", sample.readAll()));
+        w().show();
+        settle();
+        QWidget *view = page->REdtLicense->viewport();
+        const QImage img = view->grab().toImage();
+        const auto blankRow = [&](int y) {
+            for (int x = 0; x < img.width(); ++x)
+                if (QColor(img.pixel(x, y)).lightness() < 160)
+                    return false;
+            return true;
+        };
+        // Between a line's baseline and the top of the next line's capitals
+        // at least one row of pixels stays blank.
+        QTextDocument *doc = page->REdtLicense->document();
+        const int scroll = page->REdtLicense->verticalScrollBar()->value();
+        int pairs = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const qreal top = doc->documentLayout()->blockBoundingRect(b).top() - scroll;
+            const qreal cap = QFontMetricsF(b.charFormat().font()).capHeight();
+            for (int i = 0; i + 1 < b.layout()->lineCount(); ++i) {
+                const QTextLine line = b.layout()->lineAt(i);
+                const QTextLine next = b.layout()->lineAt(i + 1);
+                const int from = qCeil(top + line.y() + line.ascent());
+                const int to = qFloor(top + next.y() + next.ascent() - cap);
+                if (to >= img.height())
+                    break;
+                bool gap = false;
+                for (int y = from + 1; y < to && !gap; ++y)
+                    gap = blankRow(y);
+                QVERIFY2(gap, qPrintable(QString("lines at %1 and %2 touch").arg(from).arg(to)));
+                ++pairs;
+            }
+        }
+        QApplication::setFont(before);
+        QVERIFY(pairs >= 4);
     }
 
     void exitAsksAndOnlyNoKeepsTheWizard()

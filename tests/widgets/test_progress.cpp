@@ -6,6 +6,7 @@
 #include "support/testutil.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -64,6 +65,26 @@ private slots:
         });
         QCOMPARE(progress.ShowCentered(nullptr), MR_CANCEL);
         QVERIFY(stillOpen);
+    }
+
+    void hintGrowsTheWindowBelowTheBar()
+    {
+        TFormProgress progress;
+        progress.SetHint("Now press the WPS button of your wireless adapter (within two minutes).");
+        const QRect bar = progress.ProgressBar1->geometry();
+        const QRect hint = progress.LbHint->geometry();
+        QVERIFY(!progress.LbHint->isHidden());
+        QCOMPARE(progress.width(), 190);
+        QVERIFY(hint.top() > bar.bottom());
+        QVERIFY(progress.rect().contains(hint.adjusted(-1, -1, 1, 1)));
+        QVERIFY(hint.height() >= progress.LbHint->heightForWidth(hint.width()));
+        // the outline goes round the grown part too
+        const QImage img = progress.grab().toImage();
+        QVERIFY(QColor(img.pixel(0, img.height() - 5)) != QColor(Qt::white));
+        QVERIFY(QColor(img.pixel(img.width() - 1, img.height() - 5)) != QColor(Qt::white));
+        progress.SetHint(QString());
+        QCOMPARE(progress.size(), QSize(190, 50));
+        QVERIFY(progress.LbHint->isHidden());
     }
 
     void barStartsOverWhenFull()

@@ -276,7 +276,19 @@ private slots:
         const double unit = 72.0 / 1200.0;
         QVERIFY(std::abs(lineX[5] - lineX[4] - 100 * unit) < 0.5);
         QVERIFY(std::abs(lineX[2] - lineX[0] - 100 * unit) < 0.5);
-        QVERIFY(lineX[1] > lineX[2]); // the first network row keeps its tab
+        QCOMPARE(lineX[1], lineX[2]); // every row starts at the same place, no stray tab
+        // inside the page, clear of its edges by the margin
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(10000));
+        const auto size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)")
+                              .match(QString::fromUtf8(info.readAllStandardOutput()));
+        QVERIFY(size.hasMatch());
+        const double margin = 20 / 25.4 * 72; // 20 mm in points
+        for (const Word &w : words) {
+            QVERIFY2(w.x >= margin - 0.5 && w.top >= margin - 0.5, qPrintable(w.text));
+            QVERIFY2(w.bottom <= size.captured(2).toDouble() - margin, qPrintable(w.text));
+        }
         // a line advance of one 10-point line; a block starts 100 units lower
         const double step = lineTop[3] - lineTop[2];
         QVERIFY2(step > 10 && step < 13, qPrintable(QString::number(step)));

@@ -230,6 +230,11 @@ private slots:
         QCOMPARE(QColor(img.pixel(142, 2 * h)), QColor(152, 181, 226));   // its frame
         QCOMPARE(QColor(img.pixel(x, 3 * h + 5)), QColor(255, 255, 225)); // empty row 3
         QCOMPARE(QColor(img.pixel(x, 4 * h + 5)), QColor(Qt::white));     // empty row 4
+        // the bands end with the last column
+        const int beyond = list()->header()->length() + 3;
+        QVERIFY(beyond < img.width());
+        QCOMPARE(QColor(img.pixel(beyond, h + 5)), QColor(Qt::white));
+        QCOMPARE(QColor(img.pixel(beyond, 3 * h + 5)), QColor(Qt::white));
         // the highlighted row's text is blue, the others' black
         const QRect ssid1(31 + 5, h, 100, h - 1);
         QVERIFY(count(img, ssid1, isBlue) > 5);

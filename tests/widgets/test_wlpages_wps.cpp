@@ -2,6 +2,7 @@
 // offered, the input messages, and the device's PIN arriving.
 #include "wlpages_support.h"
 
+#include "controls/image.h"
 #include "controls/trifacebtn.h"
 #include "core/globalvar.h"
 #include "pages/framewpsmethod.h"
@@ -10,6 +11,7 @@
 #include "protocol/formudp.h"
 #include "support/testutil.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -84,7 +86,19 @@ private slots:
         QCOMPARE(page->EdtSSID->text(), QString("Picked AP"));
         const int t = page->RBtnPIN->y();
         QCOMPARE(page->EdtSSID->y(), t + 23);
-        QCOMPARE(page->BtnSelect->y(), t + 41);
+        // Select sits level with the SSID box and covers no other control
+        const QRect select = page->BtnSelect->geometry();
+        const QRect ssid(page->EdtSSID->mapTo(page.get(), QPoint()), page->EdtSSID->size());
+        QCOMPARE(select.center().y(), ssid.center().y());
+        QVERIFY(select.left() > ssid.right());
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (w == page->BtnSelect || !w->isVisibleTo(page.get()) ||
+                w->isAncestorOf(page->BtnSelect) || w == static_cast<QWidget *>(page->ImgBG) ||
+                w == static_cast<QWidget *>(page->GBoxWPSMethod))
+                continue;
+            const QRect other(w->mapTo(page.get(), QPoint()), w->size());
+            QVERIFY2(!select.intersects(other), qPrintable(w->objectName()));
+        }
         QCOMPARE(page->EdtPIN->y(), t + 46);
         QCOMPARE(page->LbPINInfo->y(), t + 69);
         QCOMPARE(page->LbDevPINCode->pos(), page->EdtPIN->pos());
