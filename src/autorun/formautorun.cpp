@@ -170,14 +170,10 @@ void TFormAutorun::BtnUG_UGClick()
 {
     const int result = g_Var.OpenUserGuide();
     if (result == 2) {
-        ShowMessageBox(this,
-                       g_Var.MessageText(QStringLiteral("ER_FILE_UG"),
-                                         QStringLiteral("Unable to open the user guide.")),
-                       g_Var.MsgTitle, MB_OK | MB_ICONINFORMATION);
+        ShowMessageBox(this, g_Var.MessageText(Msg::ER_FILE_UG), g_Var.MsgTitle,
+                       MB_OK | MB_ICONINFORMATION);
     } else if (result == 3 && !TimerInstAcrobat->Enabled()) {
-        const QString question = g_Var.MessageText(
-            QStringLiteral("MSG_InstAcrobat"),
-            QStringLiteral("Acrobat Reader is not installed. Would you like to install it now?"));
+        const QString question = g_Var.MessageText(Msg::MSG_InstAcrobat);
         if (ShowMessageBox(this, question, g_Var.MsgTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         if (!g_Var.AcrobatReader.isEmpty() &&
@@ -186,11 +182,8 @@ void TFormAutorun::BtnUG_UGClick()
             TimerInstAcrobat->SetInterval(10000);
             TimerInstAcrobat->SetEnabled(true);
         } else {
-            ShowMessageBox(
-                this,
-                g_Var.MessageText(QStringLiteral("ER_FILE_Acrobat"),
-                                  QStringLiteral("Unable to find Acrobat Reader setup file.")),
-                g_Var.MsgTitle, MB_OK | MB_ICONINFORMATION);
+            ShowMessageBox(this, g_Var.MessageText(Msg::ER_FILE_Acrobat), g_Var.MsgTitle,
+                           MB_OK | MB_ICONINFORMATION);
         }
     }
 }

@@ -114,6 +114,14 @@ QString CGlobalVar::MessageText(const QString &key, const QString &def) const
     return ReadString(QStringLiteral("Message"), key, def);
 }
 
+QString CGlobalVar::MessageText(const MsgText &message) const
+{
+    QString text = QString::fromUtf8(message.Default);
+    if (message.Fallback != nullptr)
+        text = MessageText(QString::fromLatin1(message.Fallback), text);
+    return MessageText(QString::fromLatin1(message.Key), text);
+}
+
 int CGlobalVar::OpenUserGuide()
 {
     const QString name = ReadString(QStringLiteral("Product"), QStringLiteral("UserGuide"), {});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/devicerecords.h"
+#include "core/msgtext.h"
 #include "core/records.h"
 #include "core/threadini.h"
 
@@ -66,6 +67,7 @@ public:
     bool ReadBool(const QString &section, const QString &key, bool def) const;
     // Text of a message box: section "Message", key, built-in text.
     QString MessageText(const QString &key, const QString &def) const;
+    QString MessageText(const MsgText &message) const;
 
     QString AppPath; // program folder with trailing '/'
     std::unique_ptr<CThreadIni> Ini;

@@ -11,15 +11,14 @@ void ShowPageText(QWidget *page, const QString &text)
     ShowMessageBox(page, text, g_Var.MsgTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-void ShowPageMessage(QWidget *page, const QString &key, const QString &text)
+void ShowPageMessage(QWidget *page, const MsgText &message)
 {
-    ShowPageText(page, g_Var.MessageText(key, text));
+    ShowPageText(page, g_Var.MessageText(message));
 }
 
 void ShowConnectError(QWidget *page)
 {
-    ShowPageMessage(page, QStringLiteral("ER_CONNECT"),
-                    QStringLiteral("Unable to connect to the device."));
+    ShowPageMessage(page, Msg::ER_CONNECT);
 }
 
 bool CPageExchange::Run(QWidget *page, CGuardedExchange::Plan plan)

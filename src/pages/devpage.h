@@ -7,12 +7,14 @@
 
 #include <QString>
 
+struct MsgText;
+
 class QWidget;
 
 // An information box with the profile's message title and an OK button.
 void ShowPageText(QWidget *page, const QString &text);
 // The same with the profile's text for `key` (section "Message").
-void ShowPageMessage(QWidget *page, const QString &key, const QString &text);
+void ShowPageMessage(QWidget *page, const MsgText &message);
 // "Unable to connect to the device.": how every failed exchange ends.
 void ShowConnectError(QWidget *page);
 

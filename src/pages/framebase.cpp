@@ -30,6 +30,11 @@ QString TFrameBase::ClassName() const
     return QString::fromLatin1(metaObject()->className());
 }
 
+QString TFrameBase::PageText(const char *key, const QString &def) const
+{
+    return g_Var.ReadString(ClassName(), QString::fromLatin1(key), def);
+}
+
 void TFrameBase::InitPage()
 {
     if (!g_Var.Ini)

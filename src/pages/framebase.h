@@ -39,6 +39,9 @@ public:
 
     // The class name, which also names the page's text section.
     QString ClassName() const;
+    // A text of the page's section that is looked up when used (a caption
+    // that changes with the device's mode or the user's choice).
+    QString PageText(const char *key, const QString &def) const;
 
     TImage *ImgBG = nullptr;
     TTrifaceBtn *BtnExit = nullptr;

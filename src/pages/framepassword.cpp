@@ -59,7 +59,9 @@ bool TFramePassword::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
 {
     if (direction == DIR_FORWARD)
         EdtPassword->setText(g_Var.Password);
-    LbDefPswd->setText(QStringLiteral("( default password is blank. ") + QStringLiteral(" )"));
+    // A product may word the hint its own way; it is set again on every entry.
+    LbDefPswd->setText(PageText("LbDefPswd", QStringLiteral("( default password is blank. ") +
+                                                 QStringLiteral(" )")));
     return TFrameBase::EnterPage(prevPage, direction, arg);
 }
 
@@ -86,8 +88,7 @@ void TFramePassword::BtnLoginClick()
         Navigate(NAV_NEXT);
         return;
     }
-    ShowPageMessage(this, QStringLiteral("ER_LOGIN"),
-                    QStringLiteral("Unable to login the deivce."));
+    ShowPageMessage(this, Msg::ER_LOGIN);
     FocusEdit(EdtPassword);
     if (g_Var.NonWorking)
         Navigate(NAV_NEXT);

@@ -73,6 +73,7 @@ TFrameSetupMethod::TFrameSetupMethod(QWidget *parent) : TFrameBase(parent)
     LbClickNext = CreateLabel(box, QStringLiteral("LbClickNext"),
                               QStringLiteral("Click Next to continue"), QRect(16, 246, 528, 18));
     LbClickNext->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_clickNext = LbClickNext->text();
     RBtnSetIPDHCP->setChecked(true);
 
     CreateStandardButtons();
@@ -100,6 +101,7 @@ void TFrameSetupMethod::InitPage()
     SkinButton(BtnBack);
     SkinButton(BtnNext);
     TFrameBase::InitPage();
+    m_clickNext = LbClickNext->text();
 }
 
 bool TFrameSetupMethod::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
@@ -121,9 +123,11 @@ bool TFrameSetupMethod::StaticIPChosen() const
 void TFrameSetupMethod::SetNextCaption()
 {
     const bool dhcp = RBtnSetIPDHCP->isChecked();
-    BtnNext->setText(g_Var.ReadString(
-        ClassName(), dhcp ? QStringLiteral("BtnNext_DHCP") : QStringLiteral("BtnNext_STATIC"),
-        dhcp ? QStringLiteral("Configure") : QStringLiteral("Next")));
+    BtnNext->setText(dhcp ? PageText("BtnNext_DHCP", QStringLiteral("Configure"))
+                          : PageText("BtnNext_STATIC", QStringLiteral("Next")));
+    // The hint names the button, so it follows the caption.
+    LbClickNext->setText(dhcp ? PageText("LbClickNext_DHCP", m_clickNext)
+                              : PageText("LbClickNext_STATIC", m_clickNext));
 }
 
 void TFrameSetupMethod::BtnNextClick()

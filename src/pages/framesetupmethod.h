@@ -45,4 +45,5 @@ private:
     QLabel *CreateValueLabel(const QString &name, const QRect &rect);
 
     CPageExchange m_exchange;
+    QString m_clickNext; // the hint as designed or as the profile names it
 };

@@ -1,6 +1,7 @@
 #include "framesuccess.h"
 
 #include "controls/trifacebtn.h"
+#include "core/globalvar.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -30,4 +31,13 @@ void TFrameSuccess::InitPage()
     SkinButton(BtnBack);
     SkinButton(BtnNext);
     TFrameBase::InitPage();
+    m_success2 = LbSuccess2->text();
+}
+
+bool TFrameSuccess::EnterPage(TFrameBase *prevPage, int direction, LPARAM arg)
+{
+    // An access point and an AP client are configured for different things.
+    LbSuccess2->setText(g_Var.DeviceMode == DEVICE_AP ? PageText("LbSuccess2_AP", m_success2)
+                                                      : PageText("LbSuccess2_BRIDGE", m_success2));
+    return TFrameBase::EnterPage(prevPage, direction, arg);
 }

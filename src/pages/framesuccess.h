@@ -11,8 +11,12 @@ class TFrameSuccess : public TFrameBase {
 public:
     explicit TFrameSuccess(QWidget *parent = nullptr);
     void InitPage() override;
+    bool EnterPage(TFrameBase *prevPage, int direction, LPARAM arg) override;
 
     QGroupBox *GBoxSuccess = nullptr;
     QLabel *LbSuccess1 = nullptr;
     QLabel *LbSuccess2 = nullptr;
+
+private:
+    QString m_success2; // the caption as designed or as the profile names it
 };

@@ -136,11 +136,6 @@ bool TFrameWlProfConfirm::EnterPage(TFrameBase *prevPage, int direction, LPARAM 
     return TFrameBase::EnterPage(prevPage, direction, arg);
 }
 
-QString TFrameWlProfConfirm::PageText(const char *key, const char *def) const
-{
-    return g_Var.ReadString(ClassName(), QString::fromLatin1(key), QString::fromLatin1(def));
-}
-
 bool TFrameWlProfConfirm::NetworkBlockShown() const
 {
     return g_Var.DeviceMode == DEVICE_AP || g_Var.WlMethod == 2;
@@ -328,8 +323,7 @@ void TFrameWlProfConfirm::BtnNextClick()
         Navigate(NAV_NEXT);
         return;
     }
-    ShowInfoMessage(this, QStringLiteral("ER_CONNECT"),
-                    QStringLiteral("Unable to connect to the device."));
+    ShowInfoMessage(this, Msg::ER_CONNECT);
     if (g_Var.NonWorking)
         Navigate(NAV_NEXT);
 }

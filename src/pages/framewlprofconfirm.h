@@ -67,7 +67,6 @@ private:
     // A caption label and its value label on one row.
     QLabel *AddCaption(const char *name, const char *text, int top);
     template <class T> T *AddValue(const char *name, int top);
-    QString PageText(const char *key, const char *def) const;
     void FillPage();
     void FillSecurity();
     void LayOut();

@@ -168,8 +168,7 @@ void TFrameWPSMethod::BtnNextClick()
         g_Var.WPSMethod = 1;
     } else {
         if (EdtPIN->text().isEmpty()) {
-            ShowInfoMessage(this, QStringLiteral("ER_PIN_Code"),
-                            QStringLiteral("Invaild PIN Code"));
+            ShowInfoMessage(this, Msg::ER_PIN_Code);
             return;
         }
         const bool bridge = g_Var.DeviceMode == DEVICE_WBRIDGE;
@@ -186,8 +185,7 @@ void TFrameWPSMethod::BtnNextClick()
     if (RunWPS()) {
         Navigate(NAV_NEXT);
     } else {
-        ShowInfoMessage(this, QStringLiteral("ER_CONNECT"),
-                        QStringLiteral("Unable to connect to the device."));
+        ShowInfoMessage(this, Msg::ER_CONNECT);
         if (g_Var.NonWorking)
             Navigate(NAV_NEXT);
     }

@@ -32,9 +32,9 @@ void StoreField(char *field, std::size_t size, const QString &text)
     std::memcpy(field, bytes.constData(), std::size_t(bytes.size()));
 }
 
-void ShowInfoMessage(QWidget *parent, const QString &key, const QString &text)
+void ShowInfoMessage(QWidget *parent, const MsgText &message)
 {
-    ShowInfoText(parent, g_Var.MessageText(key, text));
+    ShowInfoText(parent, g_Var.MessageText(message));
 }
 
 void ShowInfoText(QWidget *parent, const QString &text)

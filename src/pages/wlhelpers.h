@@ -8,6 +8,8 @@
 #include <functional>
 #include <initializer_list>
 
+struct MsgText;
+
 class QComboBox;
 class QObject;
 class QPushButton;
@@ -42,7 +44,7 @@ template <std::size_t N> void StoreField(char (&field)[N], const QString &text)
 
 // Message box with the profile's text for `key` (built-in `text` as
 // default), caption MsgTitle, information icon and OK.
-void ShowInfoMessage(QWidget *parent, const QString &key, const QString &text);
+void ShowInfoMessage(QWidget *parent, const MsgText &message);
 // The same with a text already looked up.
 void ShowInfoText(QWidget *parent, const QString &text);
 

@@ -233,9 +233,7 @@ bool TFormUDP::SendDiscover(int timeout, bool reinitialise)
         LogPrintf("  ARP cache left alone");
         if (!OpenAdapterSockets()) {
             LogPrintf("TFormUDP::SendDiscover() FAIL init interface");
-            const QString text =
-                g_Var.MessageText(QStringLiteral("ER_Ethr_Interface"),
-                                  QStringLiteral("Unable to initialize adapter interface."));
+            const QString text = g_Var.MessageText(Msg::ER_Ethr_Interface);
             if (ShowInterfaceError)
                 ShowInterfaceError(text);
             return false;

@@ -9,12 +9,14 @@
 
 namespace {
 
-CheckResult Fail(int rule, const char *key, const char *text)
+CheckResult Fail(int rule, const MsgText &message)
 {
     CheckResult r;
     r.Rule = rule;
-    r.Key = key;
-    r.Text = text;
+    r.Key = message.Key;
+    r.Text = message.Default;
+    if (message.Fallback != nullptr)
+        r.FallbackKey = message.Fallback;
     return r;
 }
 
@@ -99,16 +101,16 @@ CheckResult IPRuleResult(int rule)
     case 1:
     case 2:
     case 5:
-        return Fail(rule, "ErIPAddr", "The IP Address entered is invalid.");
+        return Fail(rule, Msg::ErIPAddr);
     case 3:
     case 4:
-        return Fail(rule, "ErSubnetMask", "The Subnet Mask entered is invalid.");
+        return Fail(rule, Msg::ErSubnetMask);
     case 6:
-        return Fail(rule, "ErIPSameAsLocahost", "The IP Address is the same as local host IP.");
+        return Fail(rule, Msg::ErIPSameAsLocahost);
     case 8:
     case 9:
     case 10:
-        return Fail(rule, "ErDefaultGateway", "The Default Gateway entered is invalid.");
+        return Fail(rule, Msg::ErDefaultGateway);
     default:
         return {};
     }
@@ -158,42 +160,34 @@ CheckResult ValidateWEPKey(const QString &key, int keyLength, bool *hex)
             *hex = true;
         return {};
     }
-    CheckResult r;
-    r.Rule = 1;
-    r.FallbackKey = "ER_WEPKey";
-    r.Text = "You have entered an incorrect WEP key. Please try again.";
     if (wide)
-        r.Key = n == limit ? "ER_WEP128Hex" : "ER_WEP128";
-    else
-        r.Key = n == limit ? "ER_WEP64Hex" : "ER_WEP64";
-    return r;
+        return Fail(1, n == limit ? Msg::ER_WEP128Hex : Msg::ER_WEP128);
+    return Fail(1, n == limit ? Msg::ER_WEP64Hex : Msg::ER_WEP64);
 }
 
 CheckResult ValidatePassphrase(const QString &text)
 {
     const int n = int(text.size());
     if (n == 64)
-        return IsHexString(text) ? CheckResult{}
-                                 : Fail(1, "ER_PSKKeyHex", "Passphrase should be 64 hex digits.");
+        return IsHexString(text) ? CheckResult{} : Fail(1, Msg::ER_PSKKeyHex);
     if (n >= 8 && n <= 63)
         return {};
-    return Fail(1, "ER_PSKKey", "Passphrase should be between 8 to 63 charachers in ASCII format.");
+    return Fail(1, Msg::ER_PSKKey);
 }
 
 CheckResult ValidateSSID(const QString &ssid)
 {
-    return ssid.isEmpty() ? Fail(1, "ER_Empty_SSID", "No SSID") : CheckResult{};
+    return ssid.isEmpty() ? Fail(1, Msg::ER_Empty_SSID) : CheckResult{};
 }
 
 CheckResult ValidateWPSPIN(const QString &pin)
 {
-    return pin.size() == 8 && AllDigits(pin) ? CheckResult{}
-                                             : Fail(1, "ER_PIN_Code", "Invaild PIN Code");
+    return pin.size() == 8 && AllDigits(pin) ? CheckResult{} : Fail(1, Msg::ER_PIN_Code);
 }
 
 CheckResult ValidateStationSSID(const QString &ssid)
 {
-    return ssid.isEmpty() ? Fail(1, "ER_SSID", "Invaild SSID") : CheckResult{};
+    return ssid.isEmpty() ? Fail(1, Msg::ER_SSID) : CheckResult{};
 }
 
 bool ParseMACAddress(const QString &text, uint8_t mac[6])

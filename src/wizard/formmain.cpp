@@ -162,8 +162,7 @@ bool TFormMain::ShowPage(TFrameBase *target, int direction, LPARAM arg)
 
 void TFormMain::ExitRequest()
 {
-    const QString text = g_Var.MessageText(QStringLiteral("MSG_Exit"),
-                                           QStringLiteral("Do you want to exit the Setup Wizard?"));
+    const QString text = g_Var.MessageText(Msg::MSG_Exit);
     if (ShowMessageBox(this, text, g_Var.MsgTitle, MB_YESNO) != IDNO)
         done(MR_EXIT);
 }

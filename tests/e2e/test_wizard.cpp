@@ -33,7 +33,8 @@ const QString kBeta = QStringLiteral("name=Beta,mac=02:00:00:00:00:0B,ip=172.16.
 const QStringList kDeviceArgs = {"--assign-addresses", "--wps-step", "20"};
 
 const QString kExit = QStringLiteral("Do you want to exit the Setup Wizard?");
-const QString kLoginFailed = QStringLiteral("Unable to login the deivce.");
+const QString kLoginFailed =
+    QStringLiteral("Unable to log in to the device. Check the password and try again.");
 const QString kConnectFailed = QStringLiteral("Unable to connect to the device.");
 
 // A wireless profile as the user enters it; empty fields keep what the
@@ -252,7 +253,7 @@ class TestWizard : public QObject {
              "Alpha",
              [](TestWizard &t) {
                  return t.setAddress("192.168.1.50 255.255.255.0 192.168.1.254") &&
-                        t.configureProfile({"Shop", "2.4GHz 802.11 b/g mixed mode", "WEP",
+                        t.configureProfile({"Shop", "2.4 GHz 802.11b/g mixed mode", "WEP",
                                             "128 bit", "0123456789abcdef0123456789", "Shared"});
              },
              {"ip/mode=static", "ip/address=192.168.1.50", "ip/gateway=192.168.1.254",
@@ -263,7 +264,7 @@ class TestWizard : public QObject {
              "Beta",
              [](TestWizard &t) {
                  return t.setAddress("172.16.5.20 255.255.255.0 172.16.5.254") &&
-                        t.configureProfile({"Lobby", "2.4GHz 802.11 n only", "None"});
+                        t.configureProfile({"Lobby", "2.4 GHz 802.11n only", "None"});
              },
              {"ip/mode=static", "ip/address=172.16.5.20", "ip/gateway=172.16.5.254",
               "source_address=172.16.5.20", "wireless/ssid=Lobby", "wireless/wireless_mode=6",

@@ -59,6 +59,39 @@ private slots:
         QVERIFY2(LeftoverWindows().isEmpty(), qPrintable(LeftoverWindows()));
     }
 
+    void shippedProfilesLeaveNoHoleInTheMenu_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("default") << "setup-wizard.ini";
+        QTest::newRow("registration hidden") << "kvl-3308mx.ini";
+    }
+    void shippedProfilesLeaveNoHoleInTheMenu()
+    {
+        // The shown menu items follow each other at the designed spacing,
+        // with the sub-menu closed and open.
+        QFETCH(QString, file);
+        QFile profile(SOURCE_DIR "/resources/profiles/" + file);
+        QVERIFY(profile.open(QIODevice::ReadOnly));
+        load(profile.readAll());
+        TFormAutorun form;
+        for (int open = 0; open < 2; ++open) {
+            QList<QWidget *> items;
+            for (QWidget *w :
+                 {static_cast<QWidget *>(form.BtnSetupWizard), static_cast<QWidget *>(form.BtnUG),
+                  static_cast<QWidget *>(form.BtnUG_UG), static_cast<QWidget *>(form.BtnUG_QIG),
+                  static_cast<QWidget *>(form.BtnProductReg), static_cast<QWidget *>(form.BtnExit)})
+                if (w->isVisibleTo(&form))
+                    items << w;
+            std::sort(items.begin(), items.end(),
+                      [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+            for (int i = 1; i < items.size(); ++i) {
+                const int gap = items[i]->y() - items[i - 1]->geometry().bottom() - 1;
+                QVERIFY2(gap >= 0 && gap <= 9, qPrintable(items[i]->objectName()));
+            }
+            form.BtnUG->click();
+        }
+    }
+
     void messageBoxIsWideEnoughForItsTitle()
     {
         const QString title = "KVL-3308MX Wireless N Access Point";

@@ -487,6 +487,27 @@ private slots:
         QVERIFY(pairs >= 4);
     }
 
+    void captionsThatFollowTheModeOrChoice()
+    {
+        makeWizard("[TFrameSuccess]\nLbSuccess2=Done.\nLbSuccess2_BRIDGE=Joined.\n"
+                   "[TFrameSetupMethod]\nLbClickNext_DHCP=Click Configure.\n"
+                   "[TFramePassword]\nLbDefPswd=(blank)\n");
+        TFrameSuccess *success = w().FrameSuccess1;
+        g_Var.DeviceMode = DEVICE_AP; // no key of its own: the page's caption
+        success->EnterPage(nullptr, DIR_FORWARD, 0);
+        QCOMPARE(success->LbSuccess2->text(), QString("Done."));
+        g_Var.DeviceMode = DEVICE_WBRIDGE;
+        success->EnterPage(nullptr, DIR_FORWARD, 0);
+        QCOMPARE(success->LbSuccess2->text(), QString("Joined."));
+        TFrameSetupMethod *method = w().FrameSetupMethod1;
+        method->EnterPage(nullptr, DIR_FORWARD, 0);
+        QCOMPARE(method->LbClickNext->text(), QString("Click Configure."));
+        method->RBtnSetIP->click();
+        QCOMPARE(method->LbClickNext->text(), QString("Click Next to continue"));
+        w().FramePassword1->EnterPage(nullptr, DIR_FORWARD, 0);
+        QCOMPARE(w().FramePassword1->LbDefPswd->text(), QString("(blank)"));
+    }
+
     void exitAsksAndOnlyNoKeepsTheWizard()
     {
         answers->recorder.boxAnswers = {IDNO};

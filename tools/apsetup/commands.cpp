@@ -132,7 +132,7 @@ int CheckWpsInput(const Options &o)
 
 QString ConnectError()
 {
-    return Message("ER_CONNECT", "Unable to connect to the device.");
+    return g_Var.MessageText(Msg::ER_CONNECT);
 }
 
 int Unchanged(const Options &o)

@@ -18,11 +18,6 @@ void Complain(const QString &text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-QString Message(const char *key, const char *text)
-{
-    return g_Var.MessageText(QString::fromLatin1(key), QString::fromUtf8(text));
-}
-
 CSession::CSession(const Options &options) : m_options(options)
 {
     if (!options.interfaces.isEmpty())
@@ -130,7 +125,7 @@ int CSession::Connect()
     g_Var.Password = m_options.password;
     CLoginExchange login(Device());
     if (Run(login) != 1) {
-        Complain(Message("ER_LOGIN", "Unable to login the deivce."));
+        Complain(g_Var.MessageText(Msg::ER_LOGIN));
         return EXIT_DEVICE;
     }
     return EXIT_OK;

@@ -46,5 +46,3 @@ private:
 
 // Standard-error line.
 void Complain(const QString &text);
-// The profile's text of a message key.
-QString Message(const char *key, const char *text);
