@@ -309,7 +309,7 @@ def make_diff(params, wanted, before, after, changes):
     return dict(before=nest(dict((k, had[k]) for k in keys)), after=nest(new))
 
 
-def device_result(module, mac, out):
+def device_result(mac, out):
     """apply's line for MAC."""
     for value in json_lines(out):
         if isinstance(value, dict) and str(value.get('mac', '')).upper() == mac:
@@ -329,7 +329,7 @@ def apply(module, tool, mac, wanted):
         rc, out, err = tool.run(args, env)
     finally:
         os.remove(path)
-    line = device_result(module, mac, out)
+    line = device_result(mac, out)
     if line is None:
         tool.fail(rc, out, err, mac)
     if line.get('status') not in ('changed', 'unchanged', 'would-change'):
