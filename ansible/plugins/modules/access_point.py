@@ -11,12 +11,12 @@ short_description: Converge a wireless access point with apsetup apply
 description:
   - Brings one access point to the device mode, address and wireless profile
     given, with C(apsetup apply) on the managed host. Parts the device already
-    holds are not written; the device counts as changed only when it holds
-    exactly what was asked afterwards.
+    holds are not written; the device counts as changed only when, afterwards,
+    it holds exactly what was asked.
   - The module writes a plan for this one device to a private temporary file
     (mode 0600) in its own temporary folder, runs C(apsetup --json apply) on it
     and removes the file. The administrator password, the passphrase and the WEP
-    key never go into the file nor onto a command line, apsetup reads them from
+    key never go into the file nor onto a command line; apsetup reads them from
     environment variables that only its own process sees.
   - Options left out leave that setting as the device holds it.
 author:
