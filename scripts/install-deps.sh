@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libjpeg-dev libssl-dev libxcb1-dev
+  libjpeg-dev libssl-dev libxcb1-dev libxcb-damage0-dev
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils xdg-utils fonts-wine fonts-dejavu-core weston qt6-wayland

@@ -5,9 +5,10 @@
 #   bench_engine     the engine's receive path against bare recvfrom, per datagram
 #   bench_discovery  1000 devices answering one discovery, against its 4000 ms wait
 #   bench_shape      a button's shape from its face, against Qt's mask route
-#   bench_startup    the program's start-up time and peak memory, against a
-#                    minimal Qt Widgets program showing one 600 x 450 window
-#                    (on a virtual display)
+#   bench_startup    the program's time and CPU time to its first frame and
+#                    its peak memory, against a minimal Qt Widgets program
+#                    showing one 600 x 450 window, in alternating pairs on an
+#                    X server of its own (Xvfb -noreset)
 #   bench_wizardpath the wizard's access-point path against apsim, the user's
 #                    waits against the program's deliberate pauses
 # The socket benchmarks run on loopback inside a network namespace of
@@ -63,13 +64,16 @@ run() {
         echo "   skipped: needs a network namespace (root)"
         return 0
       fi
-      export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-      in_namespace xvfb-run -a -s "-screen 0 1024x768x24" "$bin" "${args[@]}"
+      # One run of its pairs (BENCH_STARTUP_PAIRS, 20) gives the min, median
+      # and max of the ratios; it starts its own X server.
+      in_namespace "$bin" --benchmark_out="$out/$name.csv" --benchmark_out_format=csv
       ;;
     *) "$bin" "${args[@]}" ;;
   esac
 }
 
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+load_before=$(load)
 for t in "${targets[@]}"; do run "$t"; done
 
 # column VALUE of the row whose name is NAME in a benchmark CSV
@@ -84,7 +88,7 @@ value() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "n/a"; else printf "%.3g", a / b }'; }
 
 echo
-echo "== ratios (medians of $REPS runs)"
+echo "== ratios (medians of $REPS runs; load average $load_before before, $(load) after)"
 for size in 1024 65536; do
   ours=$(value "$out/bench_rc4.csv" "BM_Crypt/${size}_median" bytes_per_second)
   ssl=$(value "$out/bench_rc4.csv" "BM_OpenSSL_RC4/${size}_median" bytes_per_second)
@@ -99,13 +103,16 @@ for i in 0 1; do
   size=$([[ $i == 0 ]] && echo "85 x 21" || echo "600 x 450")
   [[ -n "$shape" ]] && echo "Shape of a $size face: $(ratio "$shape" "$qt") x Qt's route (target <= 1)"
 done
-start=$(value "$out/bench_startup.csv" "BM_StartupWizard/iterations:10/manual_time_median" real_time)
-ref=$(value "$out/bench_startup.csv" "BM_StartupMinimalQt/iterations:10/manual_time_median" real_time)
-mem=$(value "$out/bench_startup.csv" "BM_StartupWizard/iterations:10/manual_time_median" peak_rss_kb)
-refmem=$(value "$out/bench_startup.csv" "BM_StartupMinimalQt/iterations:10/manual_time_median" peak_rss_kb)
-if [[ -n "$start" ]]; then
-  echo "Start-up to the launcher shown: $start ms, $(ratio "$start" "$ref") x the minimal Qt program's $ref ms (target <= 1.5)"
-  echo "Peak memory: $mem KiB, $(ratio "$mem" "$refmem") x the minimal Qt program's $refmem KiB (target <= 1.3)"
+startup() { value "$out/bench_startup.csv" "BM_StartupPairs/iterations:1/manual_time" "$1"; }
+if [[ -n "$(startup frame_ms)" ]]; then
+  spread() { printf "%.2f x (min %.2f, max %.2f)" "$(startup "$1_ratio")" "$(startup "$1_ratio_min")" "$(startup "$1_ratio_max")"; }
+  echo "Start-up, over $(startup pairs) pairs (medians; ratios per pair):"
+  printf "  to the first frame: %.1f ms, %s the minimal Qt program's %.1f ms (target <= 1.25)\n" \
+    "$(startup frame_ms)" "$(spread frame_ms)" "$(startup frame_ms_ref)"
+  printf "  CPU time to it:     %.1f ms, %s the minimal Qt program's %.1f ms\n" \
+    "$(startup cpu_ms)" "$(spread cpu_ms)" "$(startup cpu_ms_ref)"
+  printf "  peak memory:        %.0f KiB, %s the minimal Qt program's %.0f KiB (target <= 1.2)\n" \
+    "$(startup rss_kb)" "$(spread rss_kb)" "$(startup rss_kb_ref)"
 fi
 ms=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" real_time)
 devices=$(value "$out/bench_discovery.csv" "BM_Discover1000/iterations:5/manual_time" devices)

@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -40,6 +43,43 @@ public:
     }
 };
 
+// Runs `work` once, right after the shown `window` has handed its first
+// frame to the screen: the expose event paints and flushes synchronously, so
+// a call queued from it comes after the frame.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget *window, std::function<void()> work)
+        : QObject(window), m_work(std::move(work))
+    {
+        if (QWindow *native = window->windowHandle())
+            native->installEventFilter(this);
+        // Should the window never be drawn (covered whole), the work still comes.
+        QTimer::singleShot(2000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_work)
+            return;
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        work();
+        deleteLater();
+    }
+
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -57,10 +97,6 @@ int main(int argc, char *argv[])
         try {
             QApplication::setApplicationName(g_Var.AppTitle);
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-            // The launcher shows pictures only: the font is loaded once it
-            // is on screen, before anything with text can open.
-            QTimer::singleShot(0, &app, [] { UseWizardFont(); });
-            QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/AppIcon.png")));
             res = new TFormRes;
 
             TFormAutorun autorun;
@@ -69,7 +105,16 @@ int main(int argc, char *argv[])
             engine.ShowInterfaceError = [](const QString &text) {
                 ShowMessageBox(FormMain, text, g_Var.AppTitle, MB_OK);
             };
+            // The launcher shows pictures only: the font (fontconfig reads
+            // its whole configuration first) and the icon come once it is
+            // on screen, before anything with text can open.
             autorun.show();
+            new AfterFirstFrame(&autorun, [res] {
+                UseWizardFont();
+                // Decoded by the skin holder: QIcon's own file reading would
+                // load every image plugin to find the PNG reader.
+                QApplication::setWindowIcon(QIcon(QPixmap::fromImage(res->AppIcon())));
+            });
             code = app.exec();
             SetMainForm(nullptr);
         } catch (const std::exception &e) {

@@ -79,14 +79,16 @@ TTrifaceBtn *TFormAutorun::menuButton(const char *name, const QRect &rect, const
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(rect);
     b->setFocusPolicy(Qt::NoFocus);
-    if (FormRes) {
-        const QImage overFace = FormRes->Picture(QString::fromLatin1(over));
+    if (FormRes)
         b->SetFace(FormRes->Picture(QString::fromLatin1(normal)));
-        b->SetFaceOver(overFace);
-        b->SetFaceDown(overFace);
-    }
     b->SetTransColor(QColor(255, 0, 255));
     b->SetAutoShape(true);
+    b->installEventFilter(this);
+    m_hiddenPictures.append([b, over] {
+        const QImage overFace = FormRes->Picture(QString::fromLatin1(over));
+        b->SetFaceOver(overFace);
+        b->SetFaceDown(overFace);
+    });
     return b;
 }
 
@@ -99,19 +101,35 @@ TKxImage *TFormAutorun::subItem(const char *name, const QRect &rect, const char 
     item->setCursor(Qt::PointingHandCursor);
     // The state pictures live in hidden picture controls, as the slots refer
     // to picture controls rather than to pictures.
-    for (const char *picture : {normal, over}) {
-        auto *slot = new TImage(this);
+    TImage *states[2];
+    for (TImage *&slot : states) {
+        slot = new TImage(this);
         slot->hide();
-        if (FormRes)
-            slot->SetPicture(FormRes->Picture(QString::fromLatin1(picture)));
         m_slotPictures.append(slot);
     }
     item->SetImageSource(ksrcImage);
-    item->SetImage(1, m_slotPictures.last());
-    item->SetImage0(m_slotPictures[m_slotPictures.size() - 2]);
+    item->SetImage(1, states[1]);
+    item->SetImage0(states[0]);
     item->SetMouseOverEffect(true);
     item->hide();
+    m_hiddenPictures.append([item, states, normal, over] {
+        states[0]->SetPicture(FormRes->Picture(QString::fromLatin1(normal)));
+        states[1]->SetPicture(FormRes->Picture(QString::fromLatin1(over)));
+        item->SetImageIndex(0);
+    });
     return item;
+}
+
+void TFormAutorun::LoadHiddenPictures()
+{
+    // The first frame shows the menu's normal faces only; the others are
+    // decoded when the pointer first comes near them.
+    if (FormRes == nullptr)
+        return;
+    const QList<std::function<void()>> pending = std::move(m_hiddenPictures);
+    m_hiddenPictures.clear();
+    for (const auto &load : pending)
+        load();
 }
 
 bool TFormAutorun::event(QEvent *e)
@@ -158,6 +176,7 @@ void TFormAutorun::BtnSetupWizardClick()
 
 void TFormAutorun::BtnUGClick()
 {
+    LoadHiddenPictures();
     m_subMenuOpen = !m_subMenuOpen;
     const int shift = m_subMenuOpen ? SUBMENU_SHIFT : -SUBMENU_SHIFT;
     BtnProductReg->move(BtnProductReg->x(), BtnProductReg->y() + shift);
@@ -234,5 +253,7 @@ bool TFormAutorun::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ImgBG && DragWindowByBackground(event, this))
         return true;
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)
+        LoadHiddenPictures();
     return QWidget::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class TFormMain;
@@ -32,6 +33,8 @@ public:
     void TimerInstAcrobatTimer();
 
     bool SubMenuOpen() const { return m_subMenuOpen; }
+    // Decodes the hover faces and the sub-menu's pictures (once).
+    void LoadHiddenPictures();
     int InstallerTicks() const { return m_installerTicks; }
 
     TImage *ImgBG;
@@ -58,7 +61,8 @@ private:
     bool m_subMenuOpen = false;
     int m_installerTicks = 0;
     qint64 m_installerProcess = 0;
-    QList<TImage *> m_slotPictures; // state pictures of the sub-items
+    QList<TImage *> m_slotPictures;                // state pictures of the sub-items
+    QList<std::function<void()>> m_hiddenPictures; // not on the first frame
 };
 
 extern TFormAutorun *FormAutorun;

@@ -3,9 +3,11 @@
 #include "core/debug.h"
 #include "core/globalvar.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <mutex>
 
@@ -130,17 +132,36 @@ void TImageList::Draw(QPainter &painter, int x, int y, int index) const
 
 // ---- picture files ----
 
+namespace {
+
+// Qt's own reader of the format already known from the content. Without
+// detection it asks none of the image plugins, which would all be loaded
+// just to decline.
+QImage readBuiltInFormat(const QByteArray &data, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
+
 QImage ReadPicture(const QByteArray &data, QString *error)
 {
     QString reason;
     QImage image;
     if (data.startsWith("BM")) {
-        if (!image.loadFromData(data, "BMP"))
+        image = readBuiltInFormat(data, "bmp");
+        if (image.isNull())
             reason = QStringLiteral("damaged bitmap");
     } else if (data.startsWith("\xFF\xD8\xFF")) {
         image = DecodeJpeg(data, &reason);
     } else if (data.startsWith("\x89PNG\r\n\x1A\n")) {
-        if (!image.loadFromData(data, "PNG"))
+        image = readBuiltInFormat(data, "png");
+        if (image.isNull())
             reason = QStringLiteral("damaged PNG picture");
     } else {
         reason = QStringLiteral("not a bitmap, JPEG or PNG picture");
@@ -159,7 +180,7 @@ TFormRes::TFormRes(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("FormRes"));
     if (FormRes == nullptr)
         FormRes = this;
-    loadBuiltIns();
+    initSkinResources();
     loadReplacements();
 }
 
@@ -201,9 +222,35 @@ QImage TFormRes::Picture(const QString &name) const
     return image;
 }
 
-void TFormRes::loadBuiltIns()
+const TImageList &TFormRes::ImgsType() const
 {
-    initSkinResources();
+    loadLists();
+    return m_imgsType;
+}
+
+QImage TFormRes::IncBMP() const
+{
+    loadLists();
+    return m_incBmp;
+}
+
+QImage TFormRes::DecBMP() const
+{
+    loadLists();
+    return m_decBmp;
+}
+
+QImage TFormRes::AppIcon() const
+{
+    QString error;
+    return readFile(QStringLiteral(":/skin/AppIcon.png"), &error);
+}
+
+void TFormRes::loadLists() const
+{
+    if (m_listsLoaded)
+        return;
+    m_listsLoaded = true;
     QString error;
     m_imgsType = TImageList(16, 16);
     m_imgsType.AddStrip(readFile(QStringLiteral(":/skin/ImgsType.png"), &error));

@@ -63,20 +63,24 @@ public:
 
     // Survey icons: 0 open, 1 open with WPS, 2 secured, 3 secured with WPS,
     // 4..8 signal strength 0-19 % .. 80-100 %.
-    const TImageList &ImgsType() const { return m_imgsType; }
+    const TImageList &ImgsType() const;
     // Arrows of a sortable list header: ascending, descending.
-    QImage IncBMP() const { return m_incBmp; }
-    QImage DecBMP() const { return m_decBmp; }
+    QImage IncBMP() const;
+    QImage DecBMP() const;
+    // The program's icon (built in).
+    QImage AppIcon() const;
 
 private:
-    void loadBuiltIns();
+    void loadLists() const;
     void loadReplacements();
 
     // Replacements, and the built-ins decoded so far.
     mutable QHash<QString, QImage> m_pictures;
-    TImageList m_imgsType;
-    QImage m_incBmp;
-    QImage m_decBmp;
+    // The list pictures, decoded when a list first asks (the launcher has none).
+    mutable bool m_listsLoaded = false;
+    mutable TImageList m_imgsType;
+    mutable QImage m_incBmp;
+    mutable QImage m_decBmp;
 };
 
 extern TFormRes *FormRes;

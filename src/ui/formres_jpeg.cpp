@@ -68,7 +68,9 @@ bool readHeader(Decoder &d, const QByteArray &data)
     jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&d.cinfo, TRUE);
-    d.cinfo.out_color_space = JCS_RGB;
+    // Straight into the words of QImage::Format_RGB32 (0xFFRRGGBB), alpha
+    // set: no second picture and no conversion pass.
+    d.cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_calc_output_dimensions(&d.cinfo);
     return true;
 }
@@ -101,9 +103,9 @@ QImage DecodeJpeg(const QByteArray &data, QString *error)
     if (!readHeader(d, data))
         return fail(error, QString::fromLatin1(d.err.message));
     const long long width = d.cinfo.output_width, height = d.cinfo.output_height;
-    if (width * height > kMaxPixels || d.cinfo.output_components != 3)
+    if (width * height > kMaxPixels || d.cinfo.output_components != 4)
         return fail(error, QStringLiteral("picture too large or not in colour"));
-    QImage image(int(width), int(height), QImage::Format_RGB888);
+    QImage image(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         return fail(error, QStringLiteral("not enough memory for the picture"));
     if (!readPixels(d, image.bits(), image.bytesPerLine()))
@@ -111,5 +113,5 @@ QImage DecodeJpeg(const QByteArray &data, QString *error)
     // Warnings mean damaged data (a truncated file is padded with grey).
     if (d.err.pub.num_warnings > 0)
         return fail(error, QString::fromLatin1(d.err.message));
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }

@@ -167,6 +167,10 @@ private slots:
         const QImage image = DecodeJpeg(resourceBytes("ImgTutorial2.jpg"), &error);
         QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.size(), QSize(552, 240));
+        // Channels in the right order: the same pixels as Qt's own reader.
+        QImage qt;
+        QVERIFY(qt.loadFromData(resourceBytes("ImgTutorial2.jpg"), "JPG"));
+        QCOMPARE(image, qt.convertToFormat(QImage::Format_RGB32));
         QVERIFY(DecodeJpeg(QByteArray(), &error).isNull());
         QVERIFY(!error.isEmpty());
 
