@@ -30,8 +30,20 @@ int openLocked(const std::string &path, int extraFlags, mode_t mode)
 }
 
 std::atomic<CDebug *> g_target{nullptr};
+std::atomic<CDebug *> g_program{nullptr};
+
+// The switch LogPrintf tests: a redirected log takes every line, the
+// program's own only while its file is open.
+void refreshEnabled()
+{
+    const CDebug *program = g_program.load();
+    debug_detail::g_logEnabled.store(g_target.load() != nullptr ||
+                                     (program != nullptr && program->IsOn()));
+}
 
 } // namespace
+
+std::atomic<bool> debug_detail::g_logEnabled{false};
 
 std::string LogVariableName(const std::string &exePath)
 {
@@ -75,6 +87,8 @@ bool CDebug::UseFile(const std::string &path)
         ::close(m_fd);
     m_fd = -1;
     openAt(path, true);
+    if (this == g_program.load())
+        refreshEnabled();
     return m_fd >= 0;
 }
 
@@ -112,6 +126,9 @@ CDebug::~CDebug()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    CDebug *self = this;
+    if (g_program.compare_exchange_strong(self, nullptr))
+        refreshEnabled(); // lines from later destructors go nowhere
 }
 
 void CDebug::Write(const void *bytes, size_t length)
@@ -163,7 +180,12 @@ void CDebug::Log(const char *text)
 
 CDebug &TheDebug()
 {
-    static CDebug instance;
+    static CDebug &instance = []() -> CDebug & {
+        static CDebug log;
+        g_program.store(&log);
+        refreshEnabled();
+        return log;
+    }();
     return instance;
 }
 
@@ -172,10 +194,12 @@ static CDebug &g_startupDebug = TheDebug();
 
 CDebug *SetDebugTarget(CDebug *target)
 {
-    return g_target.exchange(target);
+    CDebug *previous = g_target.exchange(target);
+    refreshEnabled();
+    return previous;
 }
 
-void LogPrintf(const char *format, ...)
+void LogPrintfAlways(const char *format, ...)
 {
     CDebug *target = g_target.load();
     if (target == nullptr)

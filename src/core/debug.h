@@ -5,6 +5,7 @@
 // installs whose program folder the user cannot write.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -50,5 +51,21 @@ std::string LogVariableName(const std::string &exePath);
 CDebug &TheDebug();
 CDebug *SetDebugTarget(CDebug *target);
 
+namespace debug_detail {
+extern std::atomic<bool> g_logEnabled;
+}
+
+// True while a LogPrintf line goes anywhere: the program's log is on, or a
+// test has redirected the log.
+inline bool LogEnabled()
+{
+    return debug_detail::g_logEnabled.load(std::memory_order_relaxed);
+}
+
 // printf-style line to the debug log; never fails, never throws.
-void LogPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void LogPrintfAlways(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same, with the log's switch tested first: while the log is off the
+// arguments are not even evaluated (no address formatted for a line nobody
+// writes), so a line costs one load.
+#define LogPrintf(...) (LogEnabled() ? LogPrintfAlways(__VA_ARGS__) : void())

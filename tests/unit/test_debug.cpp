@@ -172,6 +172,27 @@ TEST(LogPrintf, FormatsLikePrintf)
     EXPECT_EQ(rec.Lines(), QStringList({"  Port=5433 txt 1A4 0A 0000BEEF", ""}));
 }
 
+// A line nobody writes costs nothing: its arguments are not evaluated.
+TEST(LogPrintf, ArgumentsAreEvaluatedOnlyWhileTheLogTakesLines)
+{
+    ASSERT_FALSE(TheDebug().IsOn());
+    int made = 0;
+    auto text = [&made] {
+        ++made;
+        return "made";
+    };
+    LogPrintf("%s", text());
+    EXPECT_EQ(made, 0);
+    {
+        CLogRecorder rec;
+        LogPrintf("%s", text());
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(rec.Lines(), QStringList({"made"}));
+    }
+    LogPrintf("%s", text());
+    EXPECT_EQ(made, 1);
+}
+
 TEST(LogVariable, NamedAfterTheProgram)
 {
     EXPECT_EQ(LogVariableName("/usr/lib/setup-wizard/setup-wizard"), "SETUP_WIZARD_LOG");
